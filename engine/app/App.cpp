@@ -1,0 +1,412 @@
+#include "engine/app/App.hpp"
+
+#include "engine/app/Input.hpp"
+#include "engine/app/Screen.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/SceneRenderer.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std::string>& errors) {
+    std::vector<InputLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    static const std::map<std::string, std::pair<int, int>> arity = {
+        {"tap", {2, 2}}, {"drag", {5, 5}}, {"key", {1, 1}}, {"text", {1, 1000}},
+        {"touch", {4, 4}}, {"clock", {1, 1}}, {"shot", {1, 1}}, {"down", {2, 2}}, {"up", {2, 2}}, {"move", {2, 2}}};
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos && raw.rfind("text", hash) == std::string::npos)
+            raw = raw.substr(0, hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        InputLine line;
+        line.lineNumber = number;
+        char* end = nullptr;
+        if (w.size() < 3 || w[0] != "at" || (line.frame = int(std::strtol(w[1].c_str(), &end, 10)), *end != 0) ||
+            line.frame < 0) {
+            errors.push_back(fmt::format("input line {}: expected 'at FRAME VERB ...': {}", number, raw));
+            continue;
+        }
+        line.verb = w[2];
+        line.args.assign(w.begin() + 3, w.end());
+        auto it = arity.find(line.verb);
+        if (it == arity.end()) {
+            errors.push_back(fmt::format("input line {}: unknown verb '{}'", number, line.verb));
+            continue;
+        }
+        int n = int(line.args.size());
+        if (n < it->second.first || n > it->second.second) {
+            errors.push_back(fmt::format("input line {}: '{}' takes {} argument(s)", number, line.verb, it->second.first));
+            continue;
+        }
+        if (line.verb == "text") {
+            // Keep the text as written after the verb, spaces included.
+            size_t pos = raw.find("text");
+            line.args = {raw.substr(pos + 5)};
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
+
+App::~App() {
+    events_.reset();
+    scene_.reset();
+    Resources::Reset();
+    FontChain::Default().Reset();
+    renderer_.reset();
+    if (SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr) SDL_DestroyRenderer(r);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    Input::Reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool App::ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = fmt::format("{} needs {}", a, what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = next("a number");
+            if (!v) return false;
+            o.frames = std::atoi(v);
+            if (o.frames <= 0) return error = "--frames needs a positive number", false;
+        } else if (a == "--screenshot") {
+            const char* v = next("a file name");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            const char* v = next("WxH");
+            if (!v) return false;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
+                return error = fmt::format("--size needs WxH, not {}", v), false;
+        } else if (a == "--data") {
+            const char* v = next("a folder");
+            if (!v) return false;
+            o.dataDir = v;
+        } else if (a == "--input") {
+            const char* v = next("a file");
+            if (!v) return false;
+            o.inputFile = v;
+        } else {
+            error = fmt::format("unknown option {}", a);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool App::Init() {
+    if (options_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("App", fmt::format("SDL_Init failed: {}", SDL_GetError()));
+        return false;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    int w = options_.width, h = options_.height;
+    if (w <= 0 || h <= 0) {
+        if (options_.headless) {
+            w = 1080;
+            h = 1920;
+        } else {
+            // Portrait, as large as fits the desktop comfortably.
+            SDL_Rect usable{0, 0, 1280, 1024};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            h = std::min(1920, usable.h * 9 / 10);
+            w = h * 9 / 16;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        Log::Error("App", fmt::format("cannot open a window: {}", SDL_GetError()));
+        return false;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options_.vsync && !options_.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, rflags);
+    if (!r) {
+        Log::Error("App", fmt::format("cannot create the opengles2 renderer: {}", SDL_GetError()));
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(r);
+    if (!options_.assetRoot.empty()) Resources::SetRoot(options_.assetRoot);
+    if (!Resources::LoadFonts()) Log::Error("App", "no font could be opened; text will not be drawn");
+    UpdateScreenMetrics();
+    scene_ = std::make_unique<Scene>();
+    scene_->SetCanvasSize(Screen::canvasSize());
+    events_ = std::make_unique<EventSystem>(*scene_);
+    if (!options_.inputFile.empty()) {
+        std::ifstream in(options_.inputFile);
+        if (!in) {
+            Log::Error("App", fmt::format("cannot read input file {}", options_.inputFile));
+        } else {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::vector<std::string> errors;
+            script_ = ParseInputScript(ss.str(), errors);
+            for (auto& e : errors) Log::Error("App", fmt::format("{}: {}", options_.inputFile, e));
+        }
+    }
+    if (!options_.headless) SDL_StartTextInput();
+    lastTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+void App::UpdateScreenMetrics() {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    Screen::Configure(w, h);
+    if (scene_) scene_->SetCanvasSize(Screen::canvasSize());
+}
+
+void App::ResetScene() {
+    events_.reset();
+    scene_.reset();
+    Input::Reset();
+    scene_ = std::make_unique<Scene>();
+    scene_->SetCanvasSize(Screen::canvasSize());
+    events_ = std::make_unique<EventSystem>(*scene_);
+}
+
+int App::Run(const Boot& boot) {
+    boot_ = boot;
+    if (boot_) boot_(*scene_);
+    if (options_.headless) {
+        int frames = options_.frames > 0 ? options_.frames : 1;
+        for (int f = 0; f < frames && !quit_; ++f) Step(1.f / 60.f, false);
+        if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
+        return 0;
+    }
+    while (Frame()) {
+    }
+    return 0;
+}
+
+bool App::Frame() {
+    uint64_t now = SDL_GetTicks64();
+    // Elapsed time is capped: a long stall (a drag of the window) would otherwise be simulated
+    // as one giant step.
+    float dt = std::min(0.1f, float(now - lastTicks_) / 1000.f);
+    lastTicks_ = now;
+    Step(dt, true);
+    if (renderer_) renderer_->Present();
+    return !quit_;
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) InjectPointerDown(0, {float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) InjectPointerMove(0, {float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) InjectPointerUp(0, {float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers are normalised; touch ids after the mouse's 0.
+            Vec2 px{e.tfinger.x * float(Screen::width()), e.tfinger.y * float(Screen::height())};
+            int id = 1 + int(e.tfinger.fingerId % 1000);
+            if (e.type == SDL_FINGERDOWN) InjectPointerDown(id, px);
+            if (e.type == SDL_FINGERMOTION) InjectPointerMove(id, px);
+            if (e.type == SDL_FINGERUP) InjectPointerUp(id, px);
+            break;
+        }
+        case SDL_KEYDOWN: InjectKey(e.key.keysym.sym); break;
+        case SDL_TEXTINPUT: InjectText(e.text.text); break;
+        case SDL_TEXTEDITING:
+            if (Component* c = events_->selected()) c->OnTextEditing(e.edit.text);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenMetrics(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    for (auto& f : AppEvents::onFocus) f(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    events_->CancelAll();
+                    for (auto& f : AppEvents::onFocus) f(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    for (auto& f : AppEvents::onPause) f(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    for (auto& f : AppEvents::onPause) f(false);
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            for (auto& f : AppEvents::onPause) f(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            for (auto& f : AppEvents::onPause) f(false);
+            break;
+    }
+}
+
+void App::InjectPointerDown(int id, Vec2 px) {
+    Input::PointerDown(id, px);
+    events_->PointerDown(id, px);
+}
+void App::InjectPointerMove(int id, Vec2 px) {
+    Input::PointerMove(id, px);
+    events_->PointerMove(id, px);
+}
+void App::InjectPointerUp(int id, Vec2 px) {
+    Input::PointerUp(id, px);
+    events_->PointerUp(id, px);
+}
+void App::InjectKey(int key) {
+    Input::KeyDown(key);
+    if (Component* c = events_->selected()) c->OnKeyDown(key);
+}
+void App::InjectText(const std::string& text) {
+    if (Component* c = events_->selected()) c->OnTextInput(text);
+}
+
+void App::ApplyScriptLines(int frame) {
+    if (auto it = pendingUps_.find(frame); it != pendingUps_.end()) {
+        for (auto& [id, px] : it->second) InjectPointerUp(id, px);
+        pendingUps_.erase(it);
+    }
+    for (auto& d : drags_) {
+        if (frame > d.startFrame && frame <= d.endFrame) {
+            float t = float(frame - d.startFrame) / float(std::max(1, d.endFrame - d.startFrame));
+            InjectPointerMove(0, Lerp(d.from, d.to, t));
+            if (frame == d.endFrame) InjectPointerUp(0, d.to);
+        }
+    }
+    std::erase_if(drags_, [frame](const Drag& d) { return frame >= d.endFrame; });
+    for (auto& line : script_) {
+        if (line.frame != frame) continue;
+        auto num = [&](size_t i) { return float(std::atof(line.args[i].c_str())); };
+        if (line.verb == "tap") {
+            Vec2 p{num(0), num(1)};
+            InjectPointerDown(0, p);
+            pendingUps_[frame + 1].push_back({0, p});
+        } else if (line.verb == "down") {
+            InjectPointerDown(0, {num(0), num(1)});
+        } else if (line.verb == "move") {
+            InjectPointerMove(0, {num(0), num(1)});
+        } else if (line.verb == "up") {
+            InjectPointerUp(0, {num(0), num(1)});
+        } else if (line.verb == "drag") {
+            Vec2 from{num(0), num(1)}, to{num(2), num(3)};
+            InjectPointerDown(0, from);
+            drags_.push_back({frame + std::max(1, int(num(4))), frame, from, to});
+        } else if (line.verb == "key") {
+            SDL_Keycode k = SDL_GetKeyFromName(line.args[0].c_str());
+            if (k == SDLK_UNKNOWN)
+                Log::Error("App", fmt::format("input line {}: unknown key {}", line.lineNumber, line.args[0]));
+            else
+                InjectKey(k);
+        } else if (line.verb == "text") {
+            InjectText(line.args[0]);
+        } else if (line.verb == "touch") {
+            int id = std::atoi(line.args[0].c_str());
+            Vec2 p{num(2), num(3)};
+            const std::string& phase = line.args[1];
+            if (phase == "down") InjectPointerDown(id, p);
+            else if (phase == "move") InjectPointerMove(id, p);
+            else if (phase == "up") InjectPointerUp(id, p);
+            else Log::Error("App", fmt::format("input line {}: touch phase must be down, move or up", line.lineNumber));
+        } else if (line.verb == "clock") {
+            WallClock::AdvanceSeconds(std::atof(line.args[0].c_str()));
+        } else if (line.verb == "shot") {
+            SaveScreenshot(line.args[0]);
+        }
+    }
+}
+
+void App::Step(float dt, bool render) {
+    Input::BeginFrame();
+    if (!options_.headless) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+    } else {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) quit_ = true;
+    }
+    ApplyScriptLines(frameIndex_);
+    Time::Advance(dt);
+    scene_->Tick();
+    ++frameIndex_;
+    if (render && options_.render) Render();
+}
+
+void App::Render() {
+    if (!renderer_) return;
+    renderer_->ResetStats();
+    renderer_->Clear(Color::Black());
+    SDL_Rect vp = Screen::viewport();
+    renderer_->PushClip(vp);
+    DrawContext ctx(*renderer_, Screen::WorldToPixel());
+    RenderScene(*scene_, ctx);
+    renderer_->PopClip();
+    renderer_->Flush();
+}
+
+bool App::ReadFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!renderer_) return false;
+    SDL_Point size = renderer_->OutputSize();
+    w = size.x;
+    h = size.y;
+    return renderer_->ReadPixels({0, 0, w, h}, rgba);
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+    if (!renderer_) return false;
+    Render();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadFrame(rgba, w, h)) return false;
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("App", fmt::format("cannot write screenshot {}: {}", path, SDL_GetError()));
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#pragma once
+#include "engine/core/Scene.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/EventSystem.hpp"
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    bool headless = false;      // offscreen video driver, manual clock at 60 fps
+    int frames = 0;             // headless: frames to run (0 = until quit)
+    std::string screenshot;     // headless: PNG of the last frame
+    int width = 0, height = 0;  // window size in pixels (0: default)
+    std::string dataDir;        // the app's data folder (empty: the platform's)
+    std::string inputFile;      // headless: input lines to replay
+    std::string assetRoot;      // baked assets
+    bool render = true;         // false: logic only (no window contents are drawn)
+    bool vsync = true;
+};
+
+/// Application-level notifications a phone sends: focus and pause (minimise / restore).
+struct AppEvents {
+    static inline std::vector<std::function<void(bool)>> onFocus;  // true: gained focus
+    static inline std::vector<std::function<void(bool)>> onPause;  // true: paused (minimised)
+    static void Reset() {
+        onFocus.clear();
+        onPause.clear();
+    }
+};
+
+/// One scripted input line of the headless door, e.g. "at 30 tap 540 1700".
+struct InputLine {
+    int frame = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int lineNumber = 0;
+};
+/// Parses an input script; unknown or malformed lines are reported (with their numbers) in `errors`.
+std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std::string>& errors);
+
+/// The window, renderer, scene and main loop. The loop is a per-frame function the platform calls
+/// (nothing blocks or sleeps inside it), so a browser or phone host can drive it too.
+class App final {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current() { return current_; }
+    /// Opens SDL, the window and renderer, the resources and fonts, and an empty scene. Returns
+    /// false (with a log line) when the window or renderer cannot be made.
+    bool Init();
+    /// Parses the game's command line. Returns false with `error` set on a bad option.
+    static bool ParseArgs(int argc, char** argv, AppOptions& out, std::string& error);
+
+    using Boot = std::function<void(Scene&)>;
+    /// Boots the scene with `boot` and runs until quit (or, headless, for the given frames).
+    /// Returns the process exit code.
+    int Run(const Boot& boot);
+
+    /// One frame of `dt` seconds: input, logic, and drawing when `render` is set.
+    void Step(float dt, bool render);
+    /// One frame of the real loop (windowed); false when the app should quit.
+    bool Frame();
+
+    /// Draws the scene into the window's back buffer.
+    void Render();
+    /// Reads the last rendered frame (RGBA bytes, window size).
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Renders now and writes the frame as PNG. Returns false (and logs) on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    /// Replaces the scene with a fresh one (a relaunch); `boot` builds it.
+    void ResetScene();
+
+    // Injected input, in window pixels (also used by the input script and tests).
+    void InjectPointerDown(int id, Vec2 pixel);
+    void InjectPointerMove(int id, Vec2 pixel);
+    void InjectPointerUp(int id, Vec2 pixel);
+    void InjectKey(int sdlKeycode);
+    void InjectText(const std::string& text);
+
+    Scene& scene() { return *scene_; }
+    EventSystem& events() { return *events_; }
+    Renderer* renderer() { return renderer_.get(); }
+    SDL_Window* window() { return window_; }
+    const AppOptions& options() const { return options_; }
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    Color clearColor = Color::Black();
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void ApplyScriptLines(int frame);
+    void UpdateScreenMetrics();
+
+    static inline App* current_ = nullptr;
+    AppOptions options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<EventSystem> events_;
+    Boot boot_;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    uint64_t lastTicks_ = 0;
+    std::vector<InputLine> script_;
+    std::map<int, std::vector<std::pair<int, Vec2>>> pendingUps_;  // frame → pointers to release
+    struct Drag {
+        int endFrame;
+        int startFrame;
+        Vec2 from, to;
+    };
+    std::vector<Drag> drags_;
+    int frameIndex_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "engine/core/Log.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextId = 1;
+    FILE* file = nullptr;
+    LogLevel minLevel = LogLevel::Debug;
+    bool echo = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warn: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    auto& s = State();
+    std::vector<Sink> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (level < s.minLevel) return;
+        if (s.echo) {
+            SDL_LogPriority priority = level == LogLevel::Error  ? SDL_LOG_PRIORITY_ERROR
+                                       : level == LogLevel::Warn ? SDL_LOG_PRIORITY_WARN
+                                       : level == LogLevel::Info ? SDL_LOG_PRIORITY_INFO
+                                                                 : SDL_LOG_PRIORITY_DEBUG;
+            // SDL drops debug lines by default; we route them ourselves, so raise them to info.
+            if (priority == SDL_LOG_PRIORITY_DEBUG) priority = SDL_LOG_PRIORITY_INFO;
+            SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priority, "[%.*s] %.*s", int(tag.size()), tag.data(),
+                           int(message.size()), message.data());
+        }
+        if (s.file) {
+            std::fprintf(s.file, "%s [%.*s] %.*s\n", LevelName(level), int(tag.size()), tag.data(), int(message.size()),
+                         message.data());
+            std::fflush(s.file);
+        }
+        sinks.reserve(s.sinks.size());
+        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    }
+    // Sinks run outside the lock so that a sink may log or remove itself.
+    for (auto& sink : sinks) sink(level, tag, message);
+}
+
+int Log::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool Log::SetFile(const std::string& path) {
+    auto& s = State();
+    FILE* opened = nullptr;
+    if (!path.empty()) {
+        opened = std::fopen(path.c_str(), "a");
+        if (!opened) {
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[Log] cannot open log file %s", path.c_str());
+            return false;
+        }
+    }
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = opened;
+    return true;
+}
+
+void Log::SetMinLevel(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.minLevel = level;
+}
+
+void Log::SetEcho(bool echo) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = echo;
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::AddSink([this](LogLevel level, std::string_view tag, std::string_view message) {
+        lines_.push_back({level, std::string(tag), std::string(message)});
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& line : lines_)
+        if (line.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    for (const auto& line : lines_)
+        if (line.level == level && line.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::Count(LogLevel level) const {
+    int n = 0;
+    for (const auto& line : lines_)
+        if (line.level == level) ++n;
+    return n;
+}
+
+}  // namespace eng

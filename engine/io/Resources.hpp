@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/render/Sprite.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace eng {
+
+/// The baked asset folder: data assets, sprites, templates and fonts by the game's paths
+/// ("Data/DressConfig", "Head/head_1000"). Sprites are cached by name for the whole run.
+class Resources final {
+public:
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    /// Full path of an asset file (no check that it exists).
+    static std::string PathOf(std::string_view relative);
+
+    /// Whole file as bytes; nullopt (and a log line naming the path) when missing.
+    static std::optional<std::string> ReadFile(std::string_view relative, bool logMissing = true);
+    /// "Data/X" → the parsed X.json; a discarded value (and a log line) when missing or malformed.
+    static nlohmann::json LoadJson(std::string_view path);
+    /// Template "HomeView" → layouts/HomeView.json, parsed; discarded on failure (with a log line).
+    static nlohmann::json LoadTemplate(std::string_view name);
+
+    /// The sprite of that name (packed pictures only); null and a log line when it does not exist.
+    /// Without a renderer (logic-only tests) the sprite has its geometry but no texture.
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view name, bool logMissing = true);
+    /// Whether the packed resources hold a sprite of that name (no decoding).
+    static bool HasSprite(std::string_view name);
+    /// Sprite geometry from the baked metadata (trim offset, canvas, density), if there is any.
+    struct SpriteInfo {
+        std::string file;
+        float x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0, density = 1;
+        float border[4] = {0, 0, 0, 0};
+        bool remote = false;
+    };
+    static const SpriteInfo* FindSpriteInfo(std::string_view name);
+    /// A sprite from decoded pixels with the geometry `info` gives (or whole-texture geometry).
+    static std::shared_ptr<Sprite> MakeSprite(SDL_Surface* decoded, std::string name, const SpriteInfo* info);
+
+    /// Configures the default font chain from the baked fonts. Returns false when none opens.
+    static bool LoadFonts();
+
+    /// Drops every cached sprite and the metadata (tests, and the texture count check).
+    static void Reset();
+    static size_t cachedSpriteCount();
+
+private:
+    static void LoadSpriteInfo();
+};
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/render/DrawContext.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void DrawContext::DrawTexturedRect(SDL_Texture* texture, const Affine& localToWorld, Rect local, SDL_FRect uv,
+                                   SDL_Color color, SDL_BlendMode blend) {
+    Affine m = worldToPixel * localToWorld;
+    // Local y points up: the rectangle's top edge is y + h.
+    Vec2 tl = m.Apply({local.x, local.y + local.h});
+    Vec2 tr = m.Apply({local.x + local.w, local.y + local.h});
+    Vec2 br = m.Apply({local.x + local.w, local.y});
+    Vec2 bl = m.Apply({local.x, local.y});
+    SDL_FPoint corners[4] = {{tl.x, tl.y}, {tr.x, tr.y}, {br.x, br.y}, {bl.x, bl.y}};
+    SDL_FPoint uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    renderer.DrawQuad(texture, corners, uvs, color, blend);
+}
+
+void DrawContext::DrawSprite(const Sprite& s, const Affine& localToWorld, Rect local, Color color, float alpha,
+                             SDL_BlendMode blend) {
+    if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0) return;
+    float kx = local.w / s.canvas.x, ky = local.h / s.canvas.y;
+    // The picture sits at its trim offset inside the logical canvas (offset measured from the top).
+    Rect r{local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+    float tw = float(s.texture->width()), th = float(s.texture->height());
+    SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
+    DrawTexturedRect(s.texture->get(), localToWorld, r, uv, Renderer::Premul(color, alpha), blend);
+}
+
+void DrawContext::DrawSliced(const Sprite& s, const Affine& localToWorld, Rect local, Color color, float alpha,
+                             SDL_BlendMode blend) {
+    if (!s.texture) return;
+    float tw = float(s.texture->width()), th = float(s.texture->height());
+    float d = s.density > 0 ? s.density : 1;
+    // Borders in units; shrink them when the rectangle is smaller than both borders together.
+    float l = s.border[0], t = s.border[1], r = s.border[2], b = s.border[3];
+    float fx = (l + r) > local.w && (l + r) > 0 ? local.w / (l + r) : 1.f;
+    float fy = (t + b) > local.h && (t + b) > 0 ? local.h / (t + b) : 1.f;
+    float xs[4] = {local.x, local.x + l * fx, local.x + local.w - r * fx, local.x + local.w};
+    float ys[4] = {local.y + local.h, local.y + local.h - t * fy, local.y + b * fy, local.y};  // top to bottom
+    float us[4] = {float(s.region.x), s.region.x + l * d, s.region.x + s.region.w - r * d, float(s.region.x + s.region.w)};
+    float vs[4] = {float(s.region.y), s.region.y + t * d, s.region.y + s.region.h - b * d, float(s.region.y + s.region.h)};
+    SDL_Color c = Renderer::Premul(color, alpha);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            Rect cell{xs[i], ys[j + 1], xs[i + 1] - xs[i], ys[j] - ys[j + 1]};
+            if (cell.w <= 0 || cell.h <= 0) continue;
+            SDL_FRect uv{us[i] / tw, vs[j] / th, (us[i + 1] - us[i]) / tw, (vs[j + 1] - vs[j]) / th};
+            DrawTexturedRect(s.texture->get(), localToWorld, cell, uv, c, blend);
+        }
+}
+
+void DrawContext::DrawColorRect(const Affine& localToWorld, Rect local, Color color, float alpha) {
+    DrawTexturedRect(nullptr, localToWorld, local, {0, 0, 1, 1}, Renderer::Premul(color, alpha), PremultipliedBlend());
+}
+
+SDL_Rect DrawContext::PixelBounds(const Affine& localToWorld, Rect local) const {
+    Affine m = worldToPixel * localToWorld;
+    Vec2 p[4] = {m.Apply({local.x, local.y}), m.Apply({local.XMax(), local.y}), m.Apply({local.XMax(), local.YMax()}),
+                 m.Apply({local.x, local.YMax()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    int ix = int(std::floor(x0 + 0.5f)), iy = int(std::floor(y0 + 0.5f));
+    return {ix, iy, int(std::floor(x1 + 0.5f)) - ix, int(std::floor(y1 + 0.5f)) - iy};
+}
+
+}  // namespace eng

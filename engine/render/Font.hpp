@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/render/Texture.hpp"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextLayoutRequest {
+    std::string_view text;
+    int pixelSize = 32;
+    bool bold = false;
+    int wrapWidth = 0;  // pixels; 0 = no wrapping
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.f;
+};
+
+/// A chain of fonts: each character is drawn with the first font that has it (Noto Sans for
+/// Latin and Cyrillic, then the CJK fallback). Fonts are opened once per pixel size.
+class FontChain final {
+public:
+    static FontChain& Default();
+    /// Sets the regular and bold chains (paths of .ttf files). Returns false when none opens.
+    bool Configure(std::vector<std::string> regular, std::vector<std::string> bold);
+    bool configured() const { return !regular_.empty(); }
+    void Reset();
+
+    /// Size in pixels of the laid-out text (lines wrapped as RenderText would).
+    SDL_Point Measure(const TextLayoutRequest& request);
+    /// White text with premultiplied alpha, aligned within its own bounds; null for empty text.
+    Surface Render(const TextLayoutRequest& request);
+    /// Whether some font of the chain has a glyph for `codepoint`.
+    bool HasGlyph(char32_t codepoint);
+
+    struct Run {
+        TTF_Font* font;
+        std::string utf8;
+        int width;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0;
+    };
+
+private:
+    TTF_Font* FontFor(const std::string& path, int size);
+    TTF_Font* PickFont(char32_t cp, int size, bool bold);
+    std::vector<Line> Layout(const TextLayoutRequest& request, int& lineHeight, int& ascent);
+
+    std::vector<std::string> regular_, bold_;
+    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+};
+
+/// Decodes one UTF-8 code point at `i` (advancing it); invalid bytes give U+FFFD.
+char32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace eng

@@ -1,0 +1,146 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    current_ = this;
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (current_ == this) current_ = nullptr;
+}
+
+SDL_Point Renderer::OutputSize() const {
+    SDL_Point p{0, 0};
+    if (!targets_.empty() && targets_.back().target) return {targets_.back().target->width(), targets_.back().target->height()};
+    SDL_GetRendererOutputSize(sdl_, &p.x, &p.y);
+    return p;
+}
+
+void Renderer::Clear(Color c) {
+    Flush();
+    SDL_Color p = Premul(c);
+    SDL_SetRenderDrawColor(sdl_, p.r, p.g, p.b, p.a);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    ApplyClip();
+}
+
+SDL_Color Renderer::Premul(Color c, float alpha) {
+    float a = Clamp01(c.a * alpha);
+    auto byte = [](float v) { return Uint8(Clamp01(v) * 255.f + 0.5f); };
+    return {byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                        SDL_BlendMode blend) {
+    if (color.a == 0 && blend == PremultipliedBlend() && color.r == 0 && color.g == 0 && color.b == 0) return;
+    if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
+        Flush();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+    int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad) indices_.push_back(base + i);
+}
+
+void Renderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                             int indexCount, SDL_BlendMode blend) {
+    if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
+        Flush();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+    int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void Renderer::Flush() {
+    if (indices_.empty()) return;
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+    else
+        SDL_SetRenderDrawBlendMode(sdl_, batchBlend_);
+    if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size())) != 0) {
+        static bool reported = false;
+        if (!reported) Log::Error("Renderer", fmt::format("SDL_RenderGeometry failed: {}", SDL_GetError()));
+        reported = true;
+    }
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::PushClip(SDL_Rect clip) {
+    Flush();
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clips_.back(), &clip, &out)) out = {clip.x, clip.y, 0, 0};
+        clip = out;
+    }
+    clips_.push_back(clip);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    Flush();
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+    } else if (clips_.back().w <= 0 || clips_.back().h <= 0) {
+        // An empty clip must hide everything; SDL treats an empty rectangle as "no clip".
+        SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(sdl_, &none);
+    } else {
+        SDL_RenderSetClipRect(sdl_, &clips_.back());
+    }
+}
+
+void Renderer::PushTarget(const std::shared_ptr<Texture>& target) {
+    Flush();
+    targets_.push_back({target, std::move(clips_)});
+    clips_.clear();
+    SDL_SetRenderTarget(sdl_, target ? target->get() : nullptr);
+    ApplyClip();
+}
+
+void Renderer::PopTarget() {
+    Flush();
+    if (targets_.empty()) return;
+    clips_ = std::move(targets_.back().clips);
+    targets_.pop_back();
+    SDL_SetRenderTarget(sdl_, targets_.empty() || !targets_.back().target ? nullptr : targets_.back().target->get());
+    ApplyClip();
+}
+
+bool Renderer::ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba) {
+    Flush();
+    rgba.assign(size_t(std::max(0, rect.w)) * size_t(std::max(0, rect.h)) * 4, 0);
+    if (rgba.empty()) return false;
+    if (SDL_RenderReadPixels(sdl_, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), rect.w * 4) != 0) {
+        Log::Error("Renderer", fmt::format("SDL_RenderReadPixels failed: {}", SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Present() {
+    Flush();
+    SDL_RenderPresent(sdl_);
+}
+
+}  // namespace eng

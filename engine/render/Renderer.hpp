@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/core/Math.hpp"
+#include "engine/render/Texture.hpp"
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+/// Our backend on SDL_Renderer (opengles2 on Linux and phones): batches textured quads into
+/// SDL_RenderGeometry calls while texture, blend mode, clip and target stay the same.
+class Renderer final {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The renderer of the running app, or null (headless logic-only tests have none).
+    static Renderer* Current() { return current_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+
+    /// Output size in pixels of the current target.
+    SDL_Point OutputSize() const;
+    void Clear(Color color);
+    /// Premultiplied colour bytes for a straight colour with an extra alpha factor.
+    static SDL_Color Premul(Color c, float alpha = 1);
+
+    /// One quad: corners in pixels (top-left, top-right, bottom-right, bottom-left) and texture
+    /// coordinates 0..1 in the same order. A null texture draws a flat colour.
+    void DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                  SDL_BlendMode blend);
+    /// Triangles with their own vertex colours (premultiplied).
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                       int indexCount, SDL_BlendMode blend);
+    /// Sends what is batched to SDL.
+    void Flush();
+
+    /// Scissor in pixels of the current target; null removes it. Nested clips intersect.
+    void PushClip(SDL_Rect clip);
+    void PopClip();
+    const SDL_Rect* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+
+    /// Draws into `target` until the matching PopTarget. Clips are kept per target.
+    void PushTarget(const std::shared_ptr<Texture>& target);
+    void PopTarget();
+
+    /// Reads RGBA32 bytes (premultiplied as drawn) of a rectangle of the current target.
+    bool ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba);
+    void Present();
+
+    int drawCallsThisFrame() const { return drawCalls_; }
+    void ResetStats() { drawCalls_ = 0; }
+
+private:
+    void ApplyClip();
+
+    static inline Renderer* current_ = nullptr;
+    SDL_Renderer* sdl_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_NONE;
+    std::vector<SDL_Rect> clips_;
+    struct TargetState {
+        std::shared_ptr<Texture> target;
+        std::vector<SDL_Rect> clips;
+    };
+    std::vector<TargetState> targets_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#include "engine/render/Texture.hpp"
+
+#include "engine/core/Log.hpp"
+
+namespace eng {
+
+Surface Surface::CreateRgba(int w, int h) {
+    return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+}
+
+void Premultiply(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            unsigned a = p[3];
+            if (a == 255) continue;
+            // Rounded division by 255, exact for all inputs.
+            auto mul = [a](unsigned c) { unsigned t = c * a + 128; return uint8_t((t + (t >> 8)) >> 8); };
+            p[0] = mul(p[0]);
+            p[1] = mul(p[1]);
+            p[2] = mul(p[2]);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+Surface PremultipliedCopy(SDL_Surface* src) {
+    if (!src) return {};
+    Surface out(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!out) return {};
+    Premultiply(out.get());
+    return out;
+}
+
+Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : t_(t), w_(w), h_(h), name_(std::move(name)) {
+    ++SdlObjectCounts::textures;
+}
+
+Texture::~Texture() {
+    if (t_) SDL_DestroyTexture(t_);
+    --SdlObjectCounts::textures;
+}
+
+std::shared_ptr<Texture> Texture::FromPremultipliedSurface(SDL_Renderer* r, SDL_Surface* s, std::string name) {
+    ENG_FAIL_IF(!r || !s, nullptr, "Texture", "no renderer or surface for {}", name);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    ENG_FAIL_IF(!t, nullptr, "Texture", "cannot create texture {} ({}x{}): {}", name, s->w, s->h, SDL_GetError());
+    SDL_LockSurface(s);
+    SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+    SDL_UnlockSurface(s);
+    SDL_SetTextureBlendMode(t, PremultipliedBlend());
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(t, s->w, s->h, std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::CreateTarget(SDL_Renderer* r, int w, int h, std::string name) {
+    ENG_FAIL_IF(!r || w <= 0 || h <= 0, nullptr, "Texture", "bad render target {} ({}x{})", name, w, h);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    ENG_FAIL_IF(!t, nullptr, "Texture", "cannot create render target {}: {}", name, SDL_GetError());
+    SDL_SetTextureBlendMode(t, PremultipliedBlend());
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(t, w, h, std::move(name));
+}
+
+SDL_BlendMode PremultipliedBlend() {
+    static SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
+SDL_BlendMode PremultipliedAdditive() {
+    static SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
+}  // namespace eng

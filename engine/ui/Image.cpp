@@ -1,0 +1,120 @@
+#include "engine/ui/Image.hpp"
+
+#include "engine/core/Node.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/DrawContext.hpp"
+
+namespace eng {
+
+bool Image::SetSpriteByName(const std::string& name) {
+    auto s = Resources::LoadSprite(name);
+    if (!s) return false;
+    sprite = std::move(s);
+    return true;
+}
+
+void Image::SetNativeSize() {
+    if (!sprite || !nodePtr()) return;
+    node().rect.SetSizeWithCurrentAnchors(sprite->canvas, node().ParentSize());
+}
+
+Vec2 Image::PreferredSize() const { return sprite ? sprite->canvas : Vec2{0, 0}; }
+
+Rect Image::DrawRect(Rect r) const {
+    if (!preserveAspect || !sprite || sprite->canvas.x <= 0 || sprite->canvas.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+    float aspect = sprite->canvas.x / sprite->canvas.y;
+    if (r.w / r.h > aspect) {
+        float w = r.h * aspect;
+        return {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+    }
+    float h = r.w / aspect;
+    return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+
+bool Image::HitsLocalPoint(Vec2 local, Rect localRect) const { return DrawRect(localRect).Contains(local); }
+
+void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
+    float alpha = info.alpha;
+    if (color.a * alpha <= 0) return;
+    Rect r = DrawRect(info.localRect);
+    if (!sprite) {
+        ctx.DrawColorRect(info.localToWorld, r, color, alpha);
+        return;
+    }
+    if (!sprite->texture) return;
+    switch (type) {
+        case ImageType::Sliced:
+        case ImageType::Tiled:
+            if (sprite->HasBorder()) {
+                ctx.DrawSliced(*sprite, info.localToWorld, r, color, alpha, PremultipliedBlend());
+                return;
+            }
+            break;
+        case ImageType::Filled:
+            DrawFilled(ctx, info, r);
+            return;
+        case ImageType::Simple: break;
+    }
+    ctx.DrawSprite(*sprite, info.localToWorld, r, color, alpha, PremultipliedBlend());
+}
+
+void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
+    float amount = Clamp01(fillAmount);
+    if (amount <= 0) return;
+    const Sprite& s = *sprite;
+    float tw = float(s.texture->width()), th = float(s.texture->height());
+    SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
+    SDL_Color c = Renderer::Premul(color, info.alpha);
+    if (fillMethod == FillMethod::Horizontal) {
+        bool fromRight = fillOrigin == 1;
+        Rect part{fromRight ? r.x + r.w * (1 - amount) : r.x, r.y, r.w * amount, r.h};
+        SDL_FRect puv{fromRight ? uv.x + uv.w * (1 - amount) : uv.x, uv.y, uv.w * amount, uv.h};
+        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, PremultipliedBlend());
+        return;
+    }
+    if (fillMethod == FillMethod::Vertical) {
+        bool fromTop = fillOrigin == 1;
+        Rect part{r.x, fromTop ? r.y + r.h * (1 - amount) : r.y, r.w, r.h * amount};
+        // Texture v grows downwards while local y grows upwards.
+        SDL_FRect puv{uv.x, fromTop ? uv.y : uv.y + uv.h * (1 - amount), uv.w, uv.h * amount};
+        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, PremultipliedBlend());
+        return;
+    }
+    // Radial fills: a fan of triangles from the centre, swept from the top clockwise (or not).
+    constexpr int kSegments = 48;
+    float total = fillMethod == FillMethod::Radial360 ? 360.f : fillMethod == FillMethod::Radial180 ? 180.f : 90.f;
+    float sweep = total * amount;
+    float start = 90.f;  // top
+    Vec2 centre = r.Center();
+    if (fillMethod == FillMethod::Radial90) centre = {r.x, r.y};
+    Affine m = ctx.worldToPixel * info.localToWorld;
+    auto toVertex = [&](Vec2 local) {
+        Vec2 p = m.Apply(local);
+        float u = uv.x + uv.w * ((local.x - r.x) / r.w);
+        float v = uv.y + uv.h * (1 - (local.y - r.y) / r.h);
+        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
+    };
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    verts.push_back(toVertex(centre));
+    int steps = std::max(1, int(kSegments * sweep / 360.f) + 1);
+    float radius = std::max(r.w, r.h) * 1.5f;
+    for (int i = 0; i <= steps; ++i) {
+        float ang = (start + (fillClockwise ? -1.f : 1.f) * sweep * float(i) / float(steps)) * 3.14159265f / 180.f;
+        Vec2 dir{std::cos(ang), std::sin(ang)};
+        // Clamp the ray to the rectangle.
+        float tx = dir.x > 0 ? (r.XMax() - centre.x) / dir.x : dir.x < 0 ? (r.x - centre.x) / dir.x : 1e9f;
+        float ty = dir.y > 0 ? (r.YMax() - centre.y) / dir.y : dir.y < 0 ? (r.y - centre.y) / dir.y : 1e9f;
+        float t = std::min({tx, ty, radius});
+        verts.push_back(toVertex(centre + dir * t));
+        if (i > 0) {
+            idx.push_back(0);
+            idx.push_back(int(verts.size()) - 2);
+            idx.push_back(int(verts.size()) - 1);
+        }
+    }
+    ctx.renderer.DrawTriangles(s.texture->get(), verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                               PremultipliedBlend());
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/Graphic.hpp"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+/// A sprite (or, without one, a flat colour) stretched over the node's rectangle.
+class Image : public Graphic {
+public:
+    const char* TypeName() const override { return "Image"; }
+
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+
+    /// Loads the sprite by name from the resources; an unknown name keeps the previous sprite.
+    bool SetSpriteByName(const std::string& name);
+    /// Sizes the node to the sprite's logical canvas.
+    void SetNativeSize();
+
+    void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    Vec2 PreferredSize() const override;
+    bool HitsLocalPoint(Vec2 local, Rect localRect) const override;
+
+protected:
+    /// Where the picture goes within the rectangle (aspect kept when asked).
+    Rect DrawRect(Rect localRect) const;
+    void DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r);
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/app/Harness.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Texture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+/// A headless scene per test; checks afterwards that every texture and surface we made was freed.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        texturesBefore_ = eng::SdlObjectCounts::textures.load();
+        surfacesBefore_ = eng::SdlObjectCounts::surfaces.load();
+        harness_ = std::make_unique<eng::Harness>(options_);
+        ASSERT_TRUE(harness_->ok());
+    }
+    void TearDown() override {
+        harness_.reset();
+        EXPECT_EQ(eng::SdlObjectCounts::textures.load(), texturesBefore_) << "textures leaked";
+        EXPECT_EQ(eng::SdlObjectCounts::surfaces.load(), surfacesBefore_) << "surfaces leaked";
+        eng::Log::SetEcho(true);
+    }
+    eng::Harness& h() { return *harness_; }
+    eng::Scene& scene() { return harness_->scene(); }
+
+    eng::Harness::Options options_;
+    std::unique_ptr<eng::Harness> harness_;
+    int texturesBefore_ = 0, surfacesBefore_ = 0;
+};
+
+/// Where tests write captures for review: <build>/captures/<name>.
+std::string CapturePath(const std::string& name);
