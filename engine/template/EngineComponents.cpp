@@ -25,6 +25,8 @@ TextAnchor ParseAnchor(const std::string& s, TextAnchor fallback) {
 }  // namespace
 
 void RegisterEngineComponents(ComponentFactory& f) {
+    RegisterWidgetComponents(f);
+    RegisterMediaComponents(f);
     f.Register<Canvas>("Canvas", [](Canvas& c, const nlohmann::json& j, TemplateContext&) {
         c.sortingOrder = JsonInt(j, "sortingOrder", c.sortingOrder);
         c.overrideSorting = JsonBool(j, "overrideSorting", c.overrideSorting);
