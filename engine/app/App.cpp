@@ -5,7 +5,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/WallClock.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/io/WebRequest.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneRenderer.hpp"
 
@@ -69,6 +72,10 @@ App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 App::~App() {
     events_.reset();
     scene_.reset();
+    WebClient::Reset();
+    Prefs::Close();
+    Prefs::Reset();
+    if (!options_.dataDir.empty()) Files::Reset();
     Resources::Reset();
     FontChain::Default().Reset();
     renderer_.reset();
@@ -164,6 +171,7 @@ bool App::Init() {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(r);
+    OpenDataFolder();
     if (!options_.assetRoot.empty()) Resources::SetRoot(options_.assetRoot);
     if (!Resources::LoadFonts()) Log::Error("App", "no font could be opened; text will not be drawn");
     UpdateScreenMetrics();
@@ -187,6 +195,14 @@ bool App::Init() {
     return true;
 }
 
+void App::OpenDataFolder() {
+    if (!options_.dataDir.empty() && !Files::SetDataFolder(options_.dataDir))
+        Log::Error("App", fmt::format("cannot use data folder {}; using the default", options_.dataDir));
+    // The preferences store lives in the data folder; a store that cannot be opened still works
+    // in memory for this run (and says so in the log).
+    Prefs::Open(Files::PathOf("prefs.db"));
+}
+
 void App::UpdateScreenMetrics() {
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
@@ -199,6 +215,11 @@ void App::ResetScene() {
     events_.reset();
     scene_.reset();
     Input::Reset();
+    WebClient::Reset();
+    // A relaunch reads the store from disk again, as a new process would.
+    Prefs::Close();
+    Prefs::Reset();
+    OpenDataFolder();
     scene_ = std::make_unique<Scene>();
     scene_->SetCanvasSize(Screen::canvasSize());
     events_ = std::make_unique<EventSystem>(*scene_);
@@ -370,6 +391,8 @@ void App::Step(float dt, bool render) {
     }
     ApplyScriptLines(frameIndex_);
     Time::Advance(dt);
+    // Downloads finish on the main loop, before the frame's updates see them.
+    WebClient::Poll();
     scene_->Tick();
     ++frameIndex_;
     if (render && options_.render) Render();

@@ -101,6 +101,7 @@ private:
     void HandleEvent(const SDL_Event& e);
     void ApplyScriptLines(int frame);
     void UpdateScreenMetrics();
+    void OpenDataFolder();
 
     static inline App* current_ = nullptr;
     AppOptions options_;

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+/// Keeps every module loaded so far mapped until exit (see PinDrivers.cpp).
+void PinLoadedModules();
+
 /// A headless scene per test; checks afterwards that every texture and surface we made was freed.
 class SceneTest : public ::testing::Test {
 protected:
@@ -18,6 +21,7 @@ protected:
         surfacesBefore_ = eng::SdlObjectCounts::surfaces.load();
         harness_ = std::make_unique<eng::Harness>(options_);
         ASSERT_TRUE(harness_->ok());
+        PinLoadedModules();
     }
     void TearDown() override {
         harness_.reset();

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// The typed key-value preferences store (integer, float, text) on SQLite. Every Set is committed
+/// when it returns (WAL, synchronous NORMAL: it survives a killed process); every value read is
+/// kept in memory and written through, so a Get costs a hash lookup. Main thread only.
+///
+/// A key holds one type: a Set of another type replaces it, and a Get of another type returns the
+/// caller's default with a log line.
+class Prefs final {
+public:
+    /// Opens (or creates) the database at `dbPath` (":memory:" for a throw-away store). A corrupt or
+    /// unreadable database is moved aside as `<dbPath>.broken-N` with an error line and a fresh one
+    /// is started. A database that is only busy (another process holds it) is left alone. Returns
+    /// false when no durable store could be opened; values then live in memory for this run and
+    /// every Set returns false.
+    static bool Open(const std::string& dbPath);
+    /// Closes the database; values already read stay readable, later Sets are not stored.
+    static void Close();
+    /// Close and forget everything held in memory (test fixtures).
+    static void Reset();
+    static bool IsOpen();
+    /// True when values written now reach the disk.
+    static bool IsDurable();
+
+    static int GetInt(std::string_view key, int def = 0);
+    static float GetFloat(std::string_view key, float def = 0);
+    static std::string GetString(std::string_view key, std::string_view def = "");
+
+    /// True when the value is on disk. False (logged) when it could not be stored: the value is then
+    /// held in memory for this run only, and the next Set of the key tries the disk again.
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    /// Deleting a key that is absent does nothing. False when the delete could not be stored.
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+};
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/app/Screen.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/support/TestSupport.hpp"
+
+using namespace eng;
+
+namespace {
+
+Node* AddCanvas(Scene& scene, const char* name, int order) {
+    Node* n = scene.CreateNode(name);
+    n->rect.Stretch();
+    n->AddComponent<Canvas>()->sortingOrder = order;
+    return n;
+}
+
+Image* AddBox(Node* parent, const char* name, Vec2 pos, Vec2 size, Color color) {
+    Node* n = parent->AddChild(name);
+    n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+    n->rect.pivot = {0, 0};
+    n->rect.anchoredPosition = pos;
+    n->rect.sizeDelta = size;
+    auto* img = n->AddComponent<Image>();
+    img->color = color;
+    return img;
+}
+
+bool Near(SDL_Color c, int r, int g, int b, int tol = 3) {
+    return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
+}
+
+}  // namespace
+
+using Render = SceneTest;
+
+TEST_F(Render, CanvasesDrawBySortingOrderThenHierarchy) {
+    Node* high = AddCanvas(scene(), "high", 10);
+    Node* low = AddCanvas(scene(), "low", 1);
+    AddBox(low, "red", {100, 100}, {400, 400}, Color(1, 0, 0));
+    AddBox(high, "blue", {300, 300}, {400, 400}, Color(0, 0, 1));
+    AddBox(low, "green", {50, 50}, {100, 100}, Color(0, 1, 0));  // later sibling draws over red
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(h().PixelAtWorld({200, 200}), 255, 0, 0));
+    EXPECT_TRUE(Near(h().PixelAtWorld({400, 400}), 0, 0, 255)) << "the higher canvas covers the lower";
+    EXPECT_TRUE(Near(h().PixelAtWorld({120, 120}), 0, 255, 0));
+    EXPECT_TRUE(Near(h().PixelAtWorld({900, 1500}), 0, 0, 0));
+}
+
+TEST_F(Render, CanvasGroupAlphaAndHiddenNodes) {
+    Node* c = AddCanvas(scene(), "c", 0);
+    AddBox(c, "white", {0, 0}, {1080, 1920}, Color(1, 1, 1));
+    Image* half = AddBox(c, "half", {100, 100}, {200, 200}, Color(0, 0, 0));
+    half->node().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* hidden = AddBox(c, "hidden", {500, 500}, {200, 200}, Color(1, 0, 0));
+    hidden->node().SetActive(false);
+    ASSERT_TRUE(h().Capture());
+    SDL_Color grey = h().PixelAtWorld({200, 200});
+    EXPECT_NEAR(grey.r, 128, 3);
+    EXPECT_TRUE(Near(h().PixelAtWorld({600, 600}), 255, 255, 255));
+}
+
+TEST_F(Render, TextDrawsLatinAndCjkGlyphs) {
+    Node* c = AddCanvas(scene(), "c", 0);
+    const char* samples[] = {"Atelier", "換裝アトリエ", "한국어", "Ателье"};
+    float y = 1500;
+    for (const char* s : samples) {
+        Node* n = c->AddChild(s);
+        n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+        n->rect.pivot = {0, 0};
+        n->rect.anchoredPosition = {0, y};
+        n->rect.sizeDelta = {1080, 150};
+        auto* t = n->AddComponent<Text>();
+        t->SetText(s);
+        t->fontSize = 100;
+        y -= 300;
+    }
+    ASSERT_TRUE(h().Capture());
+    ASSERT_TRUE(FontChain::Default().configured());
+    // Each line must have lit pixels somewhere across its row band.
+    for (int line = 0; line < 4; ++line) {
+        float rowY = 1500 + 75 - 300.f * float(line);
+        int lit = 0;
+        for (float x = 200; x < 880; x += 2)
+            if (h().PixelAtWorld({x, rowY}).r > 128) ++lit;
+        EXPECT_GT(lit, 3) << samples[line];
+    }
+    for (const char32_t cp : {U'換', U'ア', U'한', U'Ж', U'é'}) EXPECT_TRUE(FontChain::Default().HasGlyph(cp));
+}
+
+TEST(Screen, TallWindowsGrowTheCanvasAndWideOnesAreLetterBoxed) {
+    Screen::Configure(1080, 2400);
+    EXPECT_EQ(Screen::canvasSize(), Vec2(1080, 2400));
+    Screen::Configure(1536, 2048);
+    EXPECT_EQ(Screen::canvasSize(), Vec2(1080, 1920));
+    EXPECT_EQ(Screen::viewport().w, 1152);
+    EXPECT_EQ(Screen::viewport().x, 192);
+    Vec2 world = Screen::PixelToWorld({192, 2048});
+    EXPECT_NEAR(world.x, 0, 1e-3);
+    EXPECT_NEAR(world.y, 0, 1e-3);
+    Screen::Configure(1080, 1920);
+}
