@@ -83,6 +83,7 @@ TEST(HeadlessDoor, ReplaysTapsClockAndShotsThenWritesTheLastFrame) {
     {
         App app(o);
         ASSERT_TRUE(app.Init());
+        PinLoadedModules();
         int rc = app.Run([&](Scene& scene) {
             Node* canvas = scene.CreateNode("canvas");
             canvas->rect.Stretch();
