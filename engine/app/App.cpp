@@ -11,6 +11,7 @@
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/tween/Tween.hpp"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -72,6 +73,7 @@ App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 App::~App() {
     events_.reset();
     scene_.reset();
+    Tween::Reset();  // untargeted tweens and delayed calls must not outlive the scene they served
     WebClient::Reset();
     Prefs::Close();
     Prefs::Reset();
@@ -214,6 +216,7 @@ void App::UpdateScreenMetrics() {
 void App::ResetScene() {
     events_.reset();
     scene_.reset();
+    Tween::Reset();
     Input::Reset();
     WebClient::Reset();
     // A relaunch reads the store from disk again, as a new process would.

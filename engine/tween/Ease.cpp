@@ -1,0 +1,49 @@
+#include "engine/tween/Ease.hpp"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr float kBack = 1.70158f;  // the usual overshoot: about 10 %
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+    // The ends are exact whatever the formula rounds to, so tweens land on their end values.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine: return std::sin(t * kPi / 2);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            float u = 1 - t;
+            return 1 - u * u * u;
+        }
+        case Ease::InOutCubic: {
+            if (t < 0.5f) return 4 * t * t * t;
+            float u = 2 - 2 * t;
+            return 1 - u * u * u / 2;
+        }
+        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::OutBack: {
+            float u = t - 1;
+            return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+        }
+        case Ease::InOutBack: {
+            constexpr float c = kBack * 1.525f;
+            if (t < 0.5f) return (2 * t) * (2 * t) * ((c + 1) * 2 * t - c) / 2;
+            float u = 2 * t - 2;
+            return (u * u * ((c + 1) * u + c) + 2) / 2;
+        }
+    }
+    return t;
+}
+
+}  // namespace eng

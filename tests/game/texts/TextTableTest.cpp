@@ -1,0 +1,127 @@
+#include "tests/game/texts/TextChecker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The label size the layouts use for button captions; every text is checked at it.
+constexpr int kButtonTextSize = 48;
+
+nlohmann::json LoadJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += f + "\n";
+    return out;
+}
+
+const FontChain& Fonts() {
+    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize);
+    return fonts;
+}
+
+const FontChain& BoldFonts() {
+    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize, "NotoSans-Bold.ttf");
+    return fonts;
+}
+
+nlohmann::json Row(const std::string& code, std::vector<std::string> texts, int maxLines = 1) {
+    return {{"code", code}, {"lang_cache", texts}, {"MaxLines", maxLines}};
+}
+
+std::vector<std::string> Eleven(const std::string& text) { return std::vector<std::string>(kLanguageCount, text); }
+
+}  // namespace
+
+TEST(LanguageTable, EveryTextIsThereInElevenLanguagesFitsItsLabelAndHasItsGlyphs) {
+    ASSERT_TRUE(Fonts().Ok()) << Fonts().Error();
+    ASSERT_TRUE(BoldFonts().Ok()) << BoldFonts().Error();
+    const auto table = LoadJson(std::string(ATELIER_ASSET_DIR) + "/Data/LanguageConfig.json");
+    ASSERT_FALSE(table.is_discarded()) << "Data/LanguageConfig.json does not parse";
+    const auto faults = CheckLanguageTable(table, &Fonts(), GameTextRules(), &BoldFonts());
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+TEST(LanguageTable, FormatStringsCarryThePlaceholdersTheirCallersFill) {
+    const auto table = LoadJson(std::string(ATELIER_ASSET_DIR) + "/Data/LanguageConfig.json");
+    ASSERT_FALSE(table.is_discarded());
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const auto& row : table["data_cache"]) rows[row["code"].get<std::string>()] = row["lang_cache"];
+    for (int lang = 0; lang < kLanguageCount; ++lang) {
+        SCOPED_TRACE(kLanguageTags[lang]);
+        EXPECT_EQ(Placeholders(rows["10023"].at(static_cast<size_t>(lang))), (std::set<int>{0, 1}));
+        EXPECT_EQ(Placeholders(rows["10024"].at(static_cast<size_t>(lang))), (std::set<int>{0}));
+        EXPECT_TRUE(Placeholders(rows["10081"].at(static_cast<size_t>(lang))).empty());
+    }
+}
+
+// Each broken table must be reported by a line that names the text id, so the author finds the row.
+TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
+    ASSERT_TRUE(Fonts().Ok()) << Fonts().Error();
+    std::vector<std::string> withoutGerman = Eleven("{0} left, {1} items");
+    withoutGerman[8] = "{0} übrig";
+    std::vector<std::string> oneEmpty = Eleven("Save");
+    oneEmpty[3] = "";
+    std::vector<std::string> tamil = Eleven("OK");
+    tamil[5] = "சரி";
+    struct Case {
+        const char* what;
+        nlohmann::json row;
+        std::string expected;
+    } cases[] = {
+        {"ten texts", Row("20001", std::vector<std::string>(10, "Yes")), "text 20001: has 10 texts, needs 11"},
+        {"placeholder lost in German", Row("20002", withoutGerman), "text 20002: de text lacks {1}"},
+        {"one language empty", Row("20003", oneEmpty), "text 20003: ja text is empty"},
+        {"glyph no font has", Row("20004", tamil), "text 20004: id text has U+0B9A, which no font provides"},
+        {"button caption too wide", Row("20005", Eleven("Unbelievably long caption that no button can hold")),
+         "text 20005: zh-Hans text needs 2 lines of 600 units, its label has 1"},
+        {"unbreakable word", Row("20006", Eleven("Donaudampfschifffahrtsgesellschaftskapitän"), 3),
+         "text 20006: en text has a word wider than 600 units"},
+        {"not five digits", Row("2007", Eleven("Hi")), "text 2007: the id is not five digits"},
+        {"no texts at all", nlohmann::json{{"code", "20008"}}, "text 20008: has no lang_cache list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json table = {{"data_cache", nlohmann::json::array({c.row})}};
+        const auto faults = CheckLanguageTable(table, &Fonts(), TextRules{});
+        EXPECT_NE(std::find(faults.begin(), faults.end(), c.expected), faults.end()) << Lines(faults);
+    }
+}
+
+TEST(LanguageTableChecker, ReportsDuplicatesMissingGameIdsWrongFormatStringsAndLookAlikeButtons) {
+    TextRules rules;
+    rules.gameIds["10023"] = {0, 1};
+    rules.gameIds["10037"] = {};
+    rules.distinctPairs = {{"10091", "10092"}};
+    std::vector<std::string> dontSave = Eleven("Don't save");
+    dontSave[6] = "Save";  // a translator slip: both buttons of the save prompt read the same
+    const nlohmann::json table = {{"data_cache", nlohmann::json::array({Row("10023", Eleven("in {0}")),
+                                                                        Row("10099", Eleven("Random?")),
+                                                                        Row("10099", Eleven("Random again?")),
+                                                                        Row("10091", Eleven("Save")), Row("10092", dontSave)})}};
+    const auto faults = CheckLanguageTable(table, nullptr, rules);
+    EXPECT_EQ(faults, (std::vector<std::string>{"text 10023: takes {0} but the game formats {0}{1}",
+                                                "text 10099: appears twice; the game only sees the first",
+                                                "text 10091: ru text equals that of 10092, so the prompt cannot tell its buttons apart",
+                                                "text 10037: missing, and the game asks for it"}));
+}
+
+TEST(FontChainWrap, BreaksLatinAtSpacesAndCjkBetweenCharactersKeepingPunctuationAttached) {
+    ASSERT_TRUE(Fonts().Ok()) << Fonts().Error();
+    const int oneCjk = Fonts().Width("好");
+    // Room for exactly four ideographs: the closing "。" must stay with the character before it.
+    const auto lines = Fonts().Wrap("照片已保存到相册。", oneCjk * 4);
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_NE(line.rfind("。", 0), 0u) << line;
+    EXPECT_EQ(Fonts().Wrap("Save your changes?", Fonts().Width("Save your")),
+              (std::vector<std::string>{"Save your", "changes?"}));
+    EXPECT_EQ(Fonts().LinesAt("", 600), 1);
+}
