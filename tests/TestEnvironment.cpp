@@ -1,8 +1,20 @@
+// Compiled into every test executable (not the test kit library): the sanitizer hooks below must
+// be in the executable to be found, whether a test runs under CTest or by hand.
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// Mesa's GL driver and SDL's start-up keep memory until exit. Our own SDL objects are counted by
+// the test fixture instead, so hiding these cannot hide a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\n"
+           "leak:libGLX\nleak:libEGL\nleak:libGL\nleak:libgallium\nleak:dri\nleak:libLLVM\n"
+           "leak:libfontconfig\nleak:libdbus\nleak:libdrm\nleak:libglapi\nleak:libxcb\nleak:libX11\n"
+           "leak:libexpat\nleak:libgbm\nleak:libwayland\nleak:libpciaccess\nleak:libelf\n";
+}
 
 // SDL and Mesa unload the GL driver before LeakSanitizer runs, so what the driver keeps until exit
 // shows as an unknown module that no suppression can name. Keeping the GL stack mapped
@@ -20,10 +32,12 @@ void PinLoadedModules() {
 }
 
 namespace {
-// Before any test opens SDL: load and pin the GL libraries SDL will probe for.
+// Before any test opens SDL: no display, no sound card; load and pin the GL libraries SDL probes.
 const bool pinnedAtStart = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libGLX_mesa.so.0",
-                            "libgbm.so.1", "swrast_dri.so", "kms_swrast_dri.so"})
+                            "libgbm.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     PinLoadedModules();
     return true;
