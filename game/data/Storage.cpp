@@ -1,0 +1,344 @@
+#include "game/data/Storage.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/io/Json.hpp"
+#include "engine/io/Prefs.hpp"
+#include "game/data/DressConfig.hpp"
+#include "game/data/GirlNameConfig.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
+#include "game/data/PlayerPrefsHelper.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/Global.hpp"
+
+#include <algorithm>
+
+using eng::Prefs;
+
+namespace {
+
+constexpr std::string_view kGold = "Gold";
+constexpr std::string_view kCash = "Cash";
+constexpr std::string_view kAmazon = "AmazonCard";
+constexpr std::string_view kStars = "item_Stars";
+constexpr std::string_view kGateTickets = "item_Gate_Tickets";
+constexpr std::string_view kMusic = "music_status";
+constexpr std::string_view kSound = "sound_status";
+constexpr std::string_view kEnterCount = "enter_count";
+constexpr std::string_view kCreateRoleCount = "createRoleCount";
+constexpr std::string_view kPhotoBarCount = "photo_bar_count";
+constexpr std::string_view kGallery = "game_gallerydata";
+constexpr std::string_view kDressItem = "dress_item_";
+constexpr std::string_view kOnlineReward = "online_reward_item";
+constexpr std::string_view kPlayerInfo = "player_info_data";
+constexpr std::string_view kGuideStep = "game_guide_step";
+constexpr std::string_view kOpenedSignIn = "IsOpened_SignInView";
+constexpr std::string_view kOpenedNotices = "IsOpened_NoticesView";
+constexpr std::string_view kFirstLoginTime = "First_Login_Time";
+constexpr std::string_view kSevenDayLogin = "SevenDay_IsLogin";
+constexpr std::string_view kSevenDaySignIn = "SevenDay_IsSignIn";
+constexpr std::string_view kLastRepuSeleStar = "LastRepuSeleStar";
+constexpr std::string_view kRepuSeleCount = "RepuSeleCount";
+constexpr std::string_view kRepuOpenCount = "RepuOpenCount";
+constexpr std::string_view kMaxRoleEditID = "Max_Role_Edit_ID";
+constexpr std::string_view kSelectRoleEditID = "Game_Select_Role_Edit_ID";
+constexpr std::string_view kRoleEditData = "role_edit_data";
+constexpr std::string_view kAllRoleEditID = "game_all_role_edit_id";
+constexpr std::string_view kRandFree = "Rand_Free";
+
+constexpr std::string_view kNoSevenDays = "0,0,0,0,0,0,0";
+
+std::string KeyWithId(std::string_view keyText, std::int32_t id) {
+    return Storage::Key(keyText) + std::to_string(id);
+}
+
+int GetInt(std::string_view keyText, int absent) { return Prefs::GetInt(Storage::Key(keyText), absent); }
+void SetInt(std::string_view keyText, int value) { Prefs::SetInt(Storage::Key(keyText), value); }
+bool GetFlag(std::string_view keyText, int absent) { return GetInt(keyText, absent) == 1; }
+void SetFlag(std::string_view keyText, bool on) { SetInt(keyText, on ? 1 : 0); }
+std::string GetText(std::string_view keyText, std::string_view absent) {
+    return Prefs::GetString(Storage::Key(keyText), absent);
+}
+void SetText(std::string_view keyText, std::string_view value) { Prefs::SetString(Storage::Key(keyText), value); }
+
+bool AllItemsUnlocked(const OnlineRewardData& row) {
+    for (std::int32_t id : row.ListContainID) {
+        if (!Storage::GetIsItemUnlock(id)) return false;
+    }
+    return true;
+}
+
+/// The path part of one stored photo text: everything after its third '^' ("" when it has fewer).
+std::string_view PhotoPathOf(std::string_view piece) {
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = piece.find('^', at);
+        if (at == std::string_view::npos) return {};
+        ++at;
+    }
+    return piece.substr(at);
+}
+
+}  // namespace
+
+std::string Storage::Key(std::string_view keyText) {
+    std::string key;
+    key.reserve(kProductName.size() + keyText.size() + 12);
+    key += kProductName;
+    key += keyText;
+    return key;
+}
+
+void Storage::Reset() {
+    isFromPhotoBackHome = false;
+    currGuideIsZhezhao = false;
+    isShowGuideView = false;
+    PhotoCurrTouchDecorateId.clear();
+    lastSeleToggleId = 0;
+    openGameIsShowSignInView = false;
+    openGameIsShowNoticesView = false;
+    isPlayEffLightSound = false;
+    RewardsIDArr = {10300641, 10600261, 10600271, 11500081, 20200061, 20700101};
+    RewardsIDArrDay7 = {10600131, 11200071};
+    isRefreshCustomItemOrTgItem = false;
+    refreshCustomItemOrTgItemId1 = -1;
+    refreshCustomItemOrTgItemId2 = -1;
+}
+
+std::int32_t Storage::Gold() { return GetInt(kGold, default_gold()); }
+float Storage::Cash() { return Prefs::GetFloat(Key(kCash), default_cash); }
+float Storage::Amazon() { return Prefs::GetFloat(Key(kAmazon), default_amazon); }
+std::int32_t Storage::Stars() { return GetInt(kStars, default_stars); }
+std::int32_t Storage::GateTickets() { return GetInt(kGateTickets, default_gatetickets); }
+
+bool Storage::Music() { return GetFlag(kMusic, 1); }
+void Storage::Music(bool on) { SetFlag(kMusic, on); }
+bool Storage::Sound() { return GetFlag(kSound, 1); }
+void Storage::Sound(bool on) { SetFlag(kSound, on); }
+std::int32_t Storage::Enter_Count() { return GetInt(kEnterCount, 0); }
+void Storage::Enter_Count(std::int32_t value) { SetInt(kEnterCount, value); }
+std::int32_t Storage::createRoleCount() { return GetInt(kCreateRoleCount, 0); }
+void Storage::createRoleCount(std::int32_t value) { SetInt(kCreateRoleCount, value); }
+std::int32_t Storage::PhotoBarCount() { return GetInt(kPhotoBarCount, 3); }
+void Storage::PhotoBarCount(std::int32_t value) { SetInt(kPhotoBarCount, value); }
+std::int32_t Storage::GuideStep() { return GetInt(kGuideStep, 0); }
+void Storage::GuideStep(std::int32_t value) { SetInt(kGuideStep, value); }
+bool Storage::IsOpenedSignInView() { return GetFlag(kOpenedSignIn, 0); }
+void Storage::IsOpenedSignInView(bool value) { SetFlag(kOpenedSignIn, value); }
+bool Storage::IsOpenedNoticesView() { return GetFlag(kOpenedNotices, 0); }
+void Storage::IsOpenedNoticesView(bool value) { SetFlag(kOpenedNotices, value); }
+std::string Storage::FirstLoginTime() { return GetText(kFirstLoginTime, "0"); }
+void Storage::FirstLoginTime(std::string_view value) { SetText(kFirstLoginTime, value); }
+std::string Storage::SevenDayIsLogin() { return GetText(kSevenDayLogin, kNoSevenDays); }
+void Storage::SevenDayIsLogin(std::string_view value) { SetText(kSevenDayLogin, value); }
+std::string Storage::SevenDayIsSignIn() { return GetText(kSevenDaySignIn, kNoSevenDays); }
+void Storage::SevenDayIsSignIn(std::string_view value) { SetText(kSevenDaySignIn, value); }
+std::int32_t Storage::LastRepuSeleStar() { return GetInt(kLastRepuSeleStar, 0); }
+void Storage::LastRepuSeleStar(std::int32_t value) { SetInt(kLastRepuSeleStar, value); }
+std::int32_t Storage::RepuSeleCount() { return GetInt(kRepuSeleCount, 0); }
+void Storage::RepuSeleCount(std::int32_t value) { SetInt(kRepuSeleCount, value); }
+std::int32_t Storage::RepuOpenCount() { return GetInt(kRepuOpenCount, 0); }
+void Storage::RepuOpenCount(std::int32_t value) { SetInt(kRepuOpenCount, value); }
+std::int32_t Storage::MaxRoleEditID() { return GetInt(kMaxRoleEditID, 0); }
+void Storage::MaxRoleEditID(std::int32_t value) { SetInt(kMaxRoleEditID, value); }
+std::int32_t Storage::CurSelectRoleEditID() { return GetInt(kSelectRoleEditID, MaxRoleEditID()); }
+void Storage::CurSelectRoleEditID(std::int32_t value) { SetInt(kSelectRoleEditID, value); }
+std::int32_t Storage::RandFree() { return GetInt(kRandFree, Global::rand_max_count); }
+void Storage::RandFree(std::int32_t value) {
+    SetInt(kRandFree, value);
+    EventHub::FreshRandInfo.Invoke();
+}
+
+void Storage::SetItemUnlockForever(std::int32_t id) { Prefs::SetInt(KeyWithId(kDressItem, id), 1); }
+
+bool Storage::GetIsItemUnlock(std::int32_t id) {
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    const DressData* item = dress ? dress->GetDataByID(id) : nullptr;
+    if (!item) return false;
+    if (item->SellType == UnlockType::Def || item->SellType == UnlockType::Free) return true;
+    return Prefs::GetInt(KeyWithId(kDressItem, id), 0) != 0;
+}
+
+void Storage::SetOnlineReward(const OnlineRewardItemData& record) {
+    Prefs::SetString(KeyWithId(kOnlineReward, record.ActID), record.ToJson());
+}
+
+std::shared_ptr<OnlineRewardItemData> Storage::GetOnlineReward(std::int32_t id) {
+    auto record = std::make_shared<OnlineRewardItemData>();
+    record->ActID = id;
+    record->UnlockTime = -1;
+    std::string text = Prefs::GetString(KeyWithId(kOnlineReward, id), "");
+    if (!text.empty()) {
+        auto parts = PlayerPrefsHelper::Split(text, '_');
+        std::int32_t actId = 0;
+        std::int64_t unlockTime = -1;
+        if (parts.size() >= 2 && PlayerPrefsHelper::ParseInt32(parts[0], actId) &&
+            PlayerPrefsHelper::ParseInt64(parts[1], unlockTime)) {
+            record->ActID = actId;
+            record->UnlockTime = unlockTime;
+        } else {
+            eng::Log::Error("Storage", fmt::format("stored progress of online reward {} cannot be read; it counts as "
+                                                   "not started",
+                                                   id));
+        }
+    }
+    record->IsUnlock = GetIsUnlockOnlineReward(id);
+    return record;
+}
+
+bool Storage::GetOnlineRewardItemAllUnlock(std::int32_t id) {
+    const OnlineRewardConfig* rewards = Global::GetData<OnlineRewardConfig>();
+    const OnlineRewardData* row = rewards ? rewards->GetDataByID(id) : nullptr;
+    return row && AllItemsUnlocked(*row);
+}
+
+bool Storage::GetIsUnlockOnlineReward(std::int32_t id) {
+    const OnlineRewardConfig* rewards = Global::GetData<OnlineRewardConfig>();
+    if (!rewards) return true;
+    for (const auto& row : rewards->data_cache) {
+        if (row.ID == id) return true;
+        if (!AllItemsUnlocked(row)) return false;
+    }
+    return true;
+}
+
+std::int32_t Storage::GetCurOnlineRewardID() {
+    const OnlineRewardConfig* rewards = Global::GetData<OnlineRewardConfig>();
+    if (!rewards) return 0;
+    for (const auto& row : rewards->data_cache) {
+        if (!AllItemsUnlocked(row)) return row.ID;
+    }
+    return 0;
+}
+
+void Storage::ResetOnlineRewardItem() {
+    const OnlineRewardConfig* rewards = Global::GetData<OnlineRewardConfig>();
+    if (!rewards || rewards->data_cache.empty()) return;
+    auto first = GetOnlineReward(rewards->data_cache.front().ID);
+    if (first->UnlockTime != -1) return;
+    first->UnlockTime = eng::WallClock::NowUnix();
+    first->IsUnlock = true;
+    SetOnlineReward(*first);
+}
+
+bool Storage::AddPhoto(const PhotoItemData& record) {
+    // '|' separates the records of the list; a path holding one would split its record in two.
+    if (record.localPath.find('|') != std::string::npos) {
+        eng::Log::Error("Storage", fmt::format("photo path \"{}\" holds '|' and is not stored", record.localPath));
+        return false;
+    }
+    std::string text = GetText(kGallery, "");
+    text += '|';
+    text += record.ToJson();
+    SetText(kGallery, text);
+    return true;
+}
+
+std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
+    std::vector<std::shared_ptr<PhotoItemData>> photos;
+    std::string text = GetText(kGallery, "");
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        if (!piece.empty()) photos.push_back(PhotoItemData::FromJson(piece));
+    }
+    return photos;
+}
+
+bool Storage::DeletePhoto(const PhotoItemData& record) {
+    // The remaining list is built in memory and stored in one write, so a process killed half way
+    // keeps either the old list or the new one. Other records keep their stored text as it is.
+    std::string text = GetText(kGallery, "");
+    std::string remaining;
+    remaining.reserve(text.size());
+    bool removed = false;
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        if (piece.empty()) continue;
+        if (!removed && PhotoPathOf(piece) == record.localPath) {
+            removed = true;
+            continue;
+        }
+        remaining += '|';
+        remaining += piece;
+    }
+    if (!removed) return false;
+    SetText(kGallery, remaining);
+    return true;
+}
+
+void Storage::SavePlayerInfoData(const PlayerInfoData* record) {
+    PlayerInfoData fresh;
+    if (!record) {
+        const GirlNameConfig* names = Global::GetData<GirlNameConfig>();
+        if (names)
+            fresh.playerName = names->GetOneRandomName();
+        else
+            eng::Log::Error("Storage", "the name table is not loaded; the new profile has no name");
+        record = &fresh;
+    }
+    Prefs::SetString(Key(kPlayerInfo), eng::Json::ToText(*record));
+}
+
+PlayerInfoData Storage::GetPlayerInfoData() {
+    PlayerInfoData record;
+    std::string text = GetText(kPlayerInfo, "");
+    if (text.empty()) return record;
+    if (!eng::Json::FromText(text, record)) {
+        eng::Log::Error("Storage", "the stored player profile cannot be read whole; defaults fill the rest");
+    }
+    return record;
+}
+
+void Storage::SaveRoleEditData(const RoleEditData& record) {
+    Prefs::SetString(KeyWithId(kRoleEditData, record.ID), PlayerPrefsHelper::GetRoleEditDataJson(record));
+}
+
+std::shared_ptr<RoleEditData> Storage::GetRoleEditData(std::int32_t id) {
+    std::string text = Prefs::GetString(KeyWithId(kRoleEditData, id), "");
+    if (text.empty()) return nullptr;
+    return PlayerPrefsHelper::GetRoleEditDataByJson(text);
+}
+
+std::int32_t Storage::AddRoleEditData() {
+    const std::int32_t id = MaxRoleEditID() + 1;
+    MaxRoleEditID(id);
+    const std::string listKey = Key(kAllRoleEditID);
+    auto ids = PlayerPrefsHelper::GetIntList(listKey);
+    ids.push_back(id);
+    PlayerPrefsHelper::SetIntList(listKey, ids);
+    RoleEditData card;
+    card.ID = id;
+    card.RoleName = "Model" + std::to_string(id);
+    card.RoleData = std::make_shared<RoleBodyData>();
+    SaveRoleEditData(card);
+    return id;
+}
+
+bool Storage::RemoveRoleEditDataByID(std::int32_t id) {
+    const std::string listKey = Key(kAllRoleEditID);
+    auto ids = PlayerPrefsHelper::GetIntList(listKey);
+    if (ids.size() < 2) return false;
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    PlayerPrefsHelper::SetIntList(listKey, ids);
+    Prefs::DeleteKey(KeyWithId(kRoleEditData, id));
+    return true;
+}
+
+std::vector<std::int32_t> Storage::GetAllRoleEditIdList() {
+    auto ids = PlayerPrefsHelper::GetIntList(Key(kAllRoleEditID));
+    if (!ids.empty()) return ids;
+    return {AddRoleEditData()};
+}
+
+std::string Storage::GetFullSavePath(std::string_view name) { return eng::Files::PathOf(name); }
+
+bool Storage::SaveImg(std::string_view name, const eng::Bytes& bytes) { return eng::Files::Write(name, bytes); }
+
+std::optional<eng::Bytes> Storage::LoadImg(std::string_view name) { return eng::Files::Read(name); }
+
+void Storage::DeleteImg(std::string_view name) {
+    if (eng::Files::Exists(name)) eng::Files::Delete(name);
+}
+
+void Storage::ResetStorgeData() {
+    ResetOnlineRewardItem();
+    Enter_Count(Enter_Count() + 1);
+}
