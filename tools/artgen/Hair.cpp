@@ -1,0 +1,227 @@
+#include "tools/artgen/Doll.hpp"
+
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+// Every style is drawn in one warm brown; the shop offers other shades by shifting hue, saturation
+// and value, so shadows and shine keep their relation to the base.
+const char* kHair = "#8a5a3c";
+const char* kShadow = "#6d432b";
+const char* kShine = "#b7825a";
+
+enum class Bangs { Blunt, Parted, Swept, Wispy };
+
+// Bottom edge of the fringe, right temple to left temple.
+Pts BangEdge(Bangs style) {
+    Pts pts;
+    const int tips = style == Bangs::Wispy ? 9 : 7;
+    for (int i = 0; i <= tips * 2; ++i) {
+        const double t = static_cast<double>(i) / (tips * 2);
+        const double x = 614 - 228 * t;
+        const bool tip = i % 2 == 1;
+        double y = 0;
+        switch (style) {
+        case Bangs::Blunt: y = tip ? 246 : 226; break;
+        case Bangs::Parted: y = (tip ? 214 : 190) + 44 * std::abs(x - 500) / 114 - (std::abs(x - 500) < 20 ? 26 : 0); break;
+        case Bangs::Swept: y = (tip ? 232 : 206) + 30 * (x - 386) / 228 - 18 * (1 - t); break;
+        case Bangs::Wispy: y = (tip ? 240 + 10 * std::sin(i * 1.7) : 218); break;
+        }
+        Pt p{x + (tip && style == Bangs::Swept ? 10 : 0), y, tip};
+        pts.push_back(p);
+    }
+    pts.front().sharp = true;
+    pts.back().sharp = true;
+    return pts;
+}
+
+// The crown and fringe with side locks of `sideLen` (y of their tips).
+Pts FrontCap(Bangs bangs, double sideLen, double sideOut) {
+    Pts right = {{500, 102}, {572, 108}, {626, 140}, {656, 194}, {668, 256}};
+    Pts lockR;
+    if (sideLen > 300) {
+        lockR = {{670 + sideOut * 0.3, sideLen * 0.45 + 150}, {664 + sideOut, sideLen - 40}, S(648 + sideOut, sideLen),
+                 {626 + sideOut * 0.6, sideLen - 36}, {612, std::min(sideLen - 80, 330.0)}, {606, 270}};
+    } else {
+        lockR = {S(656, sideLen), {628, sideLen - 30}, {612, 262}};
+    }
+    Pts loop = Join(right, lockR);
+    loop = Join(loop, BangEdge(bangs));
+    Pts lockL = Mirror(Reverse(lockR));
+    Pts rightL = Mirror(Reverse(right));
+    loop = Join(loop, lockL);
+    rightL.pop_back();  // the axis point is already the first point
+    return Join(loop, rightL);
+}
+
+void CapDetails(Svg& svg, Bangs bangs) {
+    // Strands and a band of shine on the crown.
+    for (double x : {440.0, 470.0, 530.0, 560.0}) {
+        const double tipY = bangs == Bangs::Parted ? 200 + 44 * std::abs(x - 500) / 114 : 232;
+        svg.Stroke(Smooth({{500 + (x - 500) * 0.4, 124}, {x + (x - 500) * 0.1, 180}, {x, tipY - 8}}, false), kShadow, 3, 0.7);
+    }
+    svg.Fill(Smooth({{420, 150}, {470, 128}, {540, 126}, {590, 146}, {584, 160}, {536, 144}, {470, 146}, {428, 164}}),
+             kShine, 0, 0.55);
+}
+
+Pts BackShape(double length, double halfWidth, double wave, bool vCut) {
+    Pts right = {{500, 94}, {582, 100}, {646, 140}, {678, 210}, {686, 300}};
+    const int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double y = 300 + (length - 300) * t;
+        const double x = 686 + (500 + halfWidth - 686) * t + wave * std::sin(t * 9.0);
+        right.push_back(Pt{x, y, i == steps});
+    }
+    if (vCut) {
+        right.push_back(Pt{500 + halfWidth * 0.5, length + 18});
+        right.push_back(Pt{500, length + 34});
+    } else {
+        right.push_back(Pt{500 + halfWidth * 0.5, length + 6});
+        right.push_back(Pt{500, length + 4});
+    }
+    return MirrorLoop(right);
+}
+
+void BackDetails(Svg& svg, double length) {
+    for (double x : {430.0, 470.0, 530.0, 570.0}) {
+        svg.Stroke(Smooth({{x + (500 - x) * 0.5, 200}, {x, (200 + length) / 2}, {x + (x - 500) * 0.2, length - 20}}, false),
+                   kShadow, 3, 0.55);
+    }
+}
+
+void Tie(Svg& svg, double x, double y, const std::string& colour) {
+    svg.Fill(Smooth({{x - 4, y}, {x - 30, y - 18}, {x - 34, y + 16}}), colour, 3);
+    svg.Fill(Smooth({{x + 4, y}, {x + 30, y - 18}, {x + 34, y + 16}}), colour, 3);
+    svg.Fill(Circle(x, y, 9), colour, 3);
+}
+
+// A braid: a chain of overlapping lobes from (x, y0) to (x2, y1).
+void Braid(Svg& svg, double x0, double y0, double x1, double y1, double w) {
+    const int n = static_cast<int>((y1 - y0) / (w * 0.9));
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / std::max(1, n - 1);
+        const double x = x0 + (x1 - x0) * t;
+        const double y = y0 + (y1 - y0) * t;
+        const double side = (i % 2 == 0) ? -1 : 1;
+        svg.Fill(Smooth({{x + side * w * 0.55, y - w * 0.4}, {x + side * w * 0.1, y - w * 0.6}, {x - side * w * 0.6, y + w * 0.2},
+                         {x - side * w * 0.1, y + w * 0.65}, {x + side * w * 0.5, y + w * 0.3}}),
+                 kHair, 3.5);
+    }
+}
+
+struct Style {
+    const char* name;
+    Bangs bangs;
+    double sideLen;
+    double sideOut;
+};
+
+void Emit(Atelier& a, const char* name, Svg& back, Svg& front) {
+    a.Piece("Hair", name, 0, back);
+    a.Piece("Hair", name, 1, front);
+}
+
+}  // namespace
+
+void DrawHair(Atelier& a) {
+    // 1 long and straight.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(960, 182, 0, true)), kHair, 4);
+        BackDetails(back, 960);
+        front.Fill(Smooth(FrontCap(Bangs::Blunt, 600, 4)), kHair, 4);
+        CapDetails(front, Bangs::Blunt);
+        Emit(a, "long", back, front);
+    }
+    // 2 bob.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(470, 168, 0, false)), kHair, 4);
+        BackDetails(back, 470);
+        front.Fill(Smooth(FrontCap(Bangs::Blunt, 452, 12)), kHair, 4);
+        CapDetails(front, Bangs::Blunt);
+        Emit(a, "bob", back, front);
+    }
+    // 3 twin tails.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(420, 150, 0, false)), kHair, 4);
+        const Pts tail = {{652, 196}, {716, 230}, {748, 360}, {742, 560}, {760, 760}, S(726, 960), {712, 780},
+                          {690, 560}, {676, 380}, {648, 270}};
+        back.Fill(Smooth(tail), kHair, 4);
+        back.Fill(Smooth(Mirror(tail)), kHair, 4);
+        back.Stroke(Smooth({{690, 300}, {712, 520}, {728, 800}}, false), kShadow, 3, 0.6);
+        back.Stroke(Smooth(Mirror({{690, 300}, {712, 520}, {728, 800}}), false), kShadow, 3, 0.6);
+        front.Fill(Smooth(FrontCap(Bangs::Parted, 420, 0)), kHair, 4);
+        CapDetails(front, Bangs::Parted);
+        Tie(front, 664, 214, "#ef6f8e");
+        Tie(front, 336, 214, "#ef6f8e");
+        Emit(a, "twintails", back, front);
+    }
+    // 4 high ponytail.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(400, 150, 0, false)), kHair, 4);
+        const Pts tail = {{560, 70}, {640, 50}, {720, 110}, {744, 260}, {730, 480}, {742, 640}, S(704, 800),
+                          {700, 620}, {688, 420}, {676, 250}, {620, 140}};
+        back.Fill(Smooth(tail), kHair, 4);
+        back.Stroke(Smooth({{660, 120}, {712, 280}, {712, 560}, {716, 720}}, false), kShadow, 3, 0.6);
+        front.Fill(Smooth(FrontCap(Bangs::Swept, 400, 0)), kHair, 4);
+        CapDetails(front, Bangs::Swept);
+        front.Fill(Ellipse(586, 92, 26, 18), "#5fb5c9", 3);
+        Emit(a, "ponytail", back, front);
+    }
+    // 5 top bun.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(380, 150, 0, false)), kHair, 4);
+        back.Fill(Circle(500, 70, 62), kHair, 4);
+        back.Stroke(Smooth({{452, 60}, {490, 30}, {540, 44}, {552, 80}}, false), kShadow, 3, 0.6);
+        back.Stroke(Smooth({{460, 92}, {500, 56}, {536, 92}}, false), kShine, 5, 0.8);
+        front.Fill(Smooth(FrontCap(Bangs::Wispy, 360, 0)), kHair, 4);
+        CapDetails(front, Bangs::Wispy);
+        // Tendrils by the ears.
+        front.Stroke(Smooth({{622, 260}, {640, 340}, {628, 420}, {642, 470}}, false), kHair, 7);
+        front.Stroke(Smooth(Mirror({{622, 260}, {640, 340}, {628, 420}, {642, 470}}), false), kHair, 7);
+        Emit(a, "bun", back, front);
+    }
+    // 6 long waves.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(1000, 200, 16, false)), kHair, 4);
+        BackDetails(back, 1000);
+        Pts cap = FrontCap(Bangs::Parted, 660, 18);
+        front.Fill(Smooth(cap), kHair, 4);
+        CapDetails(front, Bangs::Parted);
+        front.Stroke(Smooth({{648, 420}, {668, 500}, {644, 580}, {664, 640}}, false), kShadow, 3, 0.6);
+        front.Stroke(Smooth(Mirror({{648, 420}, {668, 500}, {644, 580}, {664, 640}}), false), kShadow, 3, 0.6);
+        Emit(a, "waves", back, front);
+    }
+    // 7 pixie.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(360, 150, 0, true)), kHair, 4);
+        front.Fill(Smooth(FrontCap(Bangs::Swept, 300, 0)), kHair, 4);
+        CapDetails(front, Bangs::Swept);
+        front.Fill(Smooth({S(664, 250), {676, 290}, S(660, 330), {640, 290}}), kHair, 3.5);
+        front.Fill(Smooth(Mirror({S(664, 250), {676, 290}, S(660, 330), {640, 290}})), kHair, 3.5);
+        Emit(a, "pixie", back, front);
+    }
+    // 8 braids.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(430, 156, 0, false)), kHair, 4);
+        front.Fill(Smooth(FrontCap(Bangs::Blunt, 420, 6)), kHair, 4);
+        CapDetails(front, Bangs::Blunt);
+        Braid(front, 640, 420, 652, 800, 34);
+        Braid(front, 360, 420, 348, 800, 34);
+        Tie(front, 652, 820, "#f2c94c");
+        Tie(front, 348, 820, "#f2c94c");
+        Emit(a, "braids", back, front);
+    }
+}
+
+}  // namespace art

@@ -1,0 +1,196 @@
+#include "tools/artgen/Svg.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+
+std::string Num(double v) {
+    std::string s = fmt::format("{:.1f}", v);
+    if (s.size() > 2 && s.substr(s.size() - 2) == ".0") s.resize(s.size() - 2);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+static std::string P(const Pt& p) { return Num(p.x) + "," + Num(p.y); }
+
+std::string Smooth(const Pts& pts, bool closed) {
+    const size_t n = pts.size();
+    if (n < 2) return "";
+    if (n == 2) return std::string("M").append(P(pts[0])).append("L").append(P(pts[1])).append(closed ? "Z" : "");
+    auto at = [&](long i) -> const Pt& {
+        if (closed) return pts[static_cast<size_t>(((i % static_cast<long>(n)) + static_cast<long>(n)) % static_cast<long>(n))];
+        return pts[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+    };
+    std::string d = std::string("M").append(P(pts[0]));
+    const long segs = closed ? static_cast<long>(n) : static_cast<long>(n) - 1;
+    for (long i = 0; i < segs; ++i) {
+        const Pt& p0 = at(i - 1);
+        const Pt& p1 = at(i);
+        const Pt& p2 = at(i + 1);
+        const Pt& p3 = at(i + 2);
+        Pt c1{p1.x + (p2.x - p0.x) / 6.0, p1.y + (p2.y - p0.y) / 6.0};
+        Pt c2{p2.x - (p3.x - p1.x) / 6.0, p2.y - (p3.y - p1.y) / 6.0};
+        if (p1.sharp) c1 = Pt{p1.x + (p2.x - p1.x) / 3.0, p1.y + (p2.y - p1.y) / 3.0};
+        if (p2.sharp) c2 = Pt{p2.x - (p2.x - p1.x) / 3.0, p2.y - (p2.y - p1.y) / 3.0};
+        if (!closed && i == 0) c1 = Pt{p1.x + (p2.x - p1.x) / 3.0, p1.y + (p2.y - p1.y) / 3.0};
+        d.append("C").append(P(c1)).append(" ").append(P(c2)).append(" ").append(P(p2));
+    }
+    if (closed) d += "Z";
+    return d;
+}
+
+std::string Poly(const Pts& pts, bool closed) {
+    std::string d;
+    for (size_t i = 0; i < pts.size(); ++i) d.append(i == 0 ? "M" : "L").append(P(pts[i]));
+    if (closed) d += "Z";
+    return d;
+}
+
+std::string Circle(double cx, double cy, double r) { return Ellipse(cx, cy, r, r); }
+
+std::string Ellipse(double cx, double cy, double rx, double ry) {
+    return fmt::format("M{},{}a{},{} 0 1,0 {},0a{},{} 0 1,0 {},0Z", Num(cx - rx), Num(cy), Num(rx), Num(ry),
+                       Num(2 * rx), Num(rx), Num(ry), Num(-2 * rx));
+}
+
+Pts Mirror(const Pts& pts, double cx) {
+    Pts out;
+    for (const Pt& p : pts) out.push_back(Pt{2 * cx - p.x, p.y, p.sharp});
+    return out;
+}
+
+Pts Reverse(Pts pts) {
+    std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+Pts MirrorLoop(const Pts& rightHalf, double cx) {
+    Pts out = rightHalf;
+    for (size_t i = rightHalf.size() - 1; i-- > 1;) {
+        const Pt& p = rightHalf[i];
+        out.push_back(Pt{2 * cx - p.x, p.y, p.sharp});
+    }
+    return out;
+}
+
+Pts Offset(const Pts& pts, double dx, double dy) {
+    Pts out;
+    for (const Pt& p : pts) out.push_back(Pt{p.x + dx, p.y + dy, p.sharp});
+    return out;
+}
+
+Pts Scale(const Pts& pts, double sx, double sy, double cx, double cy) {
+    Pts out;
+    for (const Pt& p : pts) out.push_back(Pt{cx + (p.x - cx) * sx, cy + (p.y - cy) * sy, p.sharp});
+    return out;
+}
+
+Pts Join(const Pts& a, const Pts& b) {
+    Pts out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+Colour Hex(const std::string& hex) {
+    unsigned v = 0;
+    std::sscanf(hex.c_str() + (hex[0] == '#' ? 1 : 0), "%x", &v);
+    return Colour{((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+}
+
+std::string HexOf(const Colour& c) {
+    auto b = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return fmt::format("#{:02x}{:02x}{:02x}", b(c.r), b(c.g), b(c.b));
+}
+
+static void ToHsv(const Colour& c, double& h, double& s, double& v) {
+    const double mx = std::max({c.r, c.g, c.b});
+    const double mn = std::min({c.r, c.g, c.b});
+    v = mx;
+    s = mx > 0 ? (mx - mn) / mx : 0;
+    h = 0;
+    if (mx > mn) {
+        const double d = mx - mn;
+        if (mx == c.r) h = std::fmod((c.g - c.b) / d + 6.0, 6.0);
+        else if (mx == c.g) h = (c.b - c.r) / d + 2.0;
+        else h = (c.r - c.g) / d + 4.0;
+        h /= 6.0;
+    }
+}
+
+static Colour FromHsv(double h, double s, double v) {
+    h = (h - std::floor(h)) * 6.0;
+    const int i = static_cast<int>(h) % 6;
+    const double f = h - std::floor(h);
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+    }
+}
+
+std::string Shade(const std::string& hex, double value, double saturation) {
+    double h, s, v;
+    ToHsv(Hex(hex), h, s, v);
+    return HexOf(FromHsv(h, std::clamp(s * saturation, 0.0, 1.0), std::clamp(v * value, 0.0, 1.0)));
+}
+
+std::string Mix(const std::string& a, const std::string& b, double t) {
+    const Colour x = Hex(a), y = Hex(b);
+    return HexOf(Colour{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t});
+}
+
+Svg& Svg::Fill(const std::string& d, const std::string& fill, double outline, double opacity) {
+    std::string e = "<path d=\"" + d + "\" fill=\"" + fill + "\"";
+    if (opacity < 1.0) e += " fill-opacity=\"" + fmt::format("{:.2f}", opacity) + "\"";
+    if (outline > 0) {
+        e += " stroke=\"" + Shade(fill, 0.7, 1.5) + "\" stroke-width=\"" + Num(outline) +
+             "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    }
+    body_ += e + "/>\n";
+    return *this;
+}
+
+Svg& Svg::Stroke(const std::string& d, const std::string& colour, double width, double opacity) {
+    body_ += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + Num(width) +
+             "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    if (opacity < 1.0) body_ += " stroke-opacity=\"" + fmt::format("{:.2f}", opacity) + "\"";
+    body_ += "/>\n";
+    return *this;
+}
+
+Svg& Svg::Raw(const std::string& element) {
+    body_ += element + "\n";
+    return *this;
+}
+
+Svg& Svg::Open(const std::string& groupAttrs) {
+    body_ += "<g " + groupAttrs + ">\n";
+    return *this;
+}
+
+Svg& Svg::Close() {
+    body_ += "</g>\n";
+    return *this;
+}
+
+Svg& Svg::Def(const std::string& def) {
+    defs_ += def + "\n";
+    return *this;
+}
+
+std::string Svg::Str() const {
+    std::string s = fmt::format(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">\n",
+        Num(w_), Num(h_));
+    if (!defs_.empty()) s += "<defs>\n" + defs_ + "</defs>\n";
+    return s + body_ + "</svg>\n";
+}
+
+}  // namespace art
