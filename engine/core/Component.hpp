@@ -66,7 +66,7 @@ public:
     virtual void OnPointerEnter(PointerEvent&) {}
     virtual void OnPointerExit(PointerEvent&) {}
     /// Focus (the event system's selected object): lost when a pointer goes down elsewhere.
-    virtual bool Selectable() const { return false; }
+    virtual bool TakesFocus() const { return false; }
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
     /// Keyboard and IME text, delivered to the selected component.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -97,8 +99,16 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> component);
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        for (auto& c : components_) {
+            if (c->destroyed_) continue;
+            if constexpr (std::is_final_v<T>) {
+                // A final class is only ever its own dynamic type: one type comparison instead of
+                // dynamic_cast's walk of the hierarchy (the draw and hit-test walks ask every node).
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

@@ -89,7 +89,7 @@ void EventSystem::PointerDown(int id, Vec2 pixel) {
     Component* newSelected = nullptr;
     for (Node* n = hit; n && !newSelected; n = n->parent())
         for (auto& c : n->components())
-            if (c->enabled() && c->Selectable()) {
+            if (c->enabled() && c->TakesFocus()) {
                 newSelected = c.get();
                 break;
             }

@@ -1,0 +1,18 @@
+#include "engine/ui/RectMask.hpp"
+
+#include "engine/render/DrawContext.hpp"
+
+namespace eng {
+
+bool RectMask::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
+    ctx.renderer.PushClip(ctx.PixelBounds(info.localToWorld, info.localRect));
+    return false;
+}
+
+void RectMask::EndChildren(DrawContext& ctx, const NodeDrawInfo&) { ctx.renderer.PopClip(); }
+
+bool RectMask::PassesRaycast(const NodeDrawInfo& info, Vec2 world) const {
+    return info.localRect.Contains(info.localToWorld.Inverse().Apply(world));
+}
+
+}  // namespace eng
