@@ -234,7 +234,12 @@ int App::Run(const Boot& boot) {
     if (options_.headless) {
         int frames = options_.frames > 0 ? options_.frames : 1;
         for (int f = 0; f < frames && !quit_; ++f) Step(1.f / 60.f, false);
-        if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) return 1;
+        if (!options_.screenshot.empty()) return SaveScreenshot(options_.screenshot) ? 0 : 1;
+        // Without a screenshot the last frame is still drawn, and one pixel read back makes the
+        // GL driver really draw it (it defers work until something reads the frame).
+        Render();
+        std::vector<uint8_t> pixel;
+        if (renderer_) renderer_->ReadPixels({0, 0, 1, 1}, pixel);
         return 0;
     }
     while (Frame()) {
@@ -391,6 +396,13 @@ void App::Step(float dt, bool render) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) quit_ = true;
+    }
+    auto queued = std::move(queued_);
+    queued_.clear();
+    for (auto& q : queued) {
+        if (q.kind == QueuedKind::Down) InjectPointerDown(q.id, q.pixel);
+        if (q.kind == QueuedKind::Move) InjectPointerMove(q.id, q.pixel);
+        if (q.kind == QueuedKind::Up) InjectPointerUp(q.id, q.pixel);
     }
     ApplyScriptLines(frameIndex_);
     Time::Advance(dt);

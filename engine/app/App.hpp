@@ -81,6 +81,11 @@ public:
     /// Replaces the scene with a fresh one (a relaunch); `boot` builds it.
     void ResetScene();
 
+    /// Input to deliver at the start of the next Step, after the frame's input state is reset, so
+    /// that per-frame polling (Input::GetMouseButtonDown) sees it as a real event would be seen.
+    enum class QueuedKind { Down, Move, Up };
+    void QueuePointer(QueuedKind kind, int id, Vec2 pixel) { queued_.push_back({kind, id, pixel}); }
+
     // Injected input, in window pixels (also used by the input script and tests).
     void InjectPointerDown(int id, Vec2 pixel);
     void InjectPointerMove(int id, Vec2 pixel);
@@ -122,6 +127,12 @@ private:
     };
     std::vector<Drag> drags_;
     int frameIndex_ = 0;
+    struct Queued {
+        QueuedKind kind;
+        int id;
+        Vec2 pixel;
+    };
+    std::vector<Queued> queued_;
 };
 
 }  // namespace eng

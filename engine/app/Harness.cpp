@@ -90,21 +90,21 @@ bool Harness::Tap(const std::string& path) {
 }
 
 void Harness::TapAt(Vec2 pixel) {
-    app_->InjectPointerDown(0, pixel);
+    app_->QueuePointer(App::QueuedKind::Down, 0, pixel);
     Step(1);
-    app_->InjectPointerUp(0, pixel);
+    app_->QueuePointer(App::QueuedKind::Up, 0, pixel);
     Step(1);
 }
 
 void Harness::Drag(Vec2 from, Vec2 to, int frames) {
-    app_->InjectPointerDown(0, from);
+    app_->QueuePointer(App::QueuedKind::Down, 0, from);
     Step(1);
     frames = std::max(1, frames);
     for (int i = 1; i <= frames; ++i) {
-        app_->InjectPointerMove(0, Lerp(from, to, float(i) / float(frames)));
+        app_->QueuePointer(App::QueuedKind::Move, 0, Lerp(from, to, float(i) / float(frames)));
         Step(1);
     }
-    app_->InjectPointerUp(0, to);
+    app_->QueuePointer(App::QueuedKind::Up, 0, to);
     Step(1);
 }
 

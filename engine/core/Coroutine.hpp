@@ -116,6 +116,8 @@ inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 /// Resumes at the end of this frame, after every Update and LateUpdate.
 inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 /// Resumes on the first frame on which `predicate` is true (checked once a frame).
+/// Name the predicate before awaiting it (`auto ready = [..]{..}; co_await WaitUntil(ready);`):
+/// g++ 12 destroys a capturing lambda written inside a co_await expression twice.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};
 }

@@ -38,18 +38,12 @@ bool FontChain::Configure(std::vector<std::string> regular, std::vector<std::str
         Log::Error("Font", fmt::format("TTF_Init failed: {}", TTF_GetError()));
         return false;
     }
+    // Opening a font parses it (the CJK one is large), so a font is opened once here at the size
+    // the glyph checks use and kept.
     for (auto& p : regular)
-        if (TTF_Font* f = TTF_OpenFont(p.c_str(), 16)) {
-            TTF_CloseFont(f);
-            regular_.push_back(p);
-        } else {
-            Log::Error("Font", fmt::format("cannot open font {}: {}", p, TTF_GetError()));
-        }
+        if (FontFor(p, 16)) regular_.push_back(p);
     for (auto& p : bold)
-        if (TTF_Font* f = TTF_OpenFont(p.c_str(), 16)) {
-            TTF_CloseFont(f);
-            bold_.push_back(p);
-        }
+        if (FontFor(p, 16)) bold_.push_back(p);
     if (bold_.empty()) bold_ = regular_;
     return !regular_.empty();
 }
