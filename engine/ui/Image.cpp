@@ -3,6 +3,8 @@
 #include "engine/core/Node.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/Mask.hpp"
+#include "engine/render/Material.hpp"
 
 namespace eng {
 
@@ -33,43 +35,74 @@ Rect Image::DrawRect(Rect r) const {
 
 bool Image::HitsLocalPoint(Vec2 local, Rect localRect) const { return DrawRect(localRect).Contains(local); }
 
+namespace {
+
+// Draws `s` as `img` draws its sprite (simple, sliced or filled) with a premultiplied colour and
+// a blend mode, so the material's recoloured variant and its additive shine go the same way.
+void FillPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, SDL_Color c,
+                 SDL_BlendMode blend);
+
+void DrawPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, Color color,
+                 SDL_BlendMode blend) {
+    switch (img.type) {
+        case ImageType::Sliced:
+        case ImageType::Tiled:
+            if (s.HasBorder()) {
+                ctx.DrawSliced(s, info.localToWorld, r, color, info.alpha, blend);
+                return;
+            }
+            break;
+        case ImageType::Filled: FillPicture(img, ctx, info, r, s, Renderer::Premul(color, info.alpha), blend); return;
+        case ImageType::Simple: break;
+    }
+    ctx.DrawSprite(s, info.localToWorld, r, color, info.alpha, blend);
+}
+
+}  // namespace
+
 void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
     float alpha = info.alpha;
     if (color.a * alpha <= 0) return;
+    // A mask that hides its graphic still uses the picture, for its children.
+    if (auto* mask = node().GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) return;
     Rect r = DrawRect(info.localRect);
     if (!sprite) {
         ctx.DrawColorRect(info.localToWorld, r, color, alpha);
         return;
     }
     if (!sprite->texture) return;
-    switch (type) {
-        case ImageType::Sliced:
-        case ImageType::Tiled:
-            if (sprite->HasBorder()) {
-                ctx.DrawSliced(*sprite, info.localToWorld, r, color, alpha, PremultipliedBlend());
-                return;
-            }
-            break;
-        case ImageType::Filled:
-            DrawFilled(ctx, info, r);
-            return;
-        case ImageType::Simple: break;
+    if (!material) {
+        DrawPicture(*this, ctx, info, r, *sprite, color, PremultipliedBlend());
+        return;
     }
-    ctx.DrawSprite(*sprite, info.localToWorld, r, color, alpha, PremultipliedBlend());
+    auto drawn = material->DrawSprite(sprite);
+    DrawPicture(*this, ctx, info, r, *drawn, color, PremultipliedBlend());
+    if (auto shine = material->ShineSprite(sprite)) {
+        float k = material->shineStrength();
+        DrawPicture(*this, ctx, info, r, *shine, Color(k, k, k, color.a), PremultipliedAdditive());
+    }
 }
 
 void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
-    float amount = Clamp01(fillAmount);
+    FillPicture(*this, ctx, info, r, *sprite, Renderer::Premul(color, info.alpha), PremultipliedBlend());
+}
+
+namespace {
+
+void FillPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, SDL_Color c,
+                 SDL_BlendMode blend) {
+    const FillMethod fillMethod = img.fillMethod;
+    const int fillOrigin = img.fillOrigin;
+    const bool fillClockwise = img.fillClockwise;
+    float amount = Clamp01(img.fillAmount);
     if (amount <= 0) return;
-    const Sprite& s = *sprite;
     float tw = float(s.texture->width()), th = float(s.texture->height());
     SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
-    SDL_Color c = Renderer::Premul(color, info.alpha);
     if (fillMethod == FillMethod::Horizontal) {
         bool fromRight = fillOrigin == 1;
         Rect part{fromRight ? r.x + r.w * (1 - amount) : r.x, r.y, r.w * amount, r.h};
         SDL_FRect puv{fromRight ? uv.x + uv.w * (1 - amount) : uv.x, uv.y, uv.w * amount, uv.h};
-        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, PremultipliedBlend());
+        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, blend);
         return;
     }
     if (fillMethod == FillMethod::Vertical) {
@@ -77,7 +110,7 @@ void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
         Rect part{r.x, fromTop ? r.y + r.h * (1 - amount) : r.y, r.w, r.h * amount};
         // Texture v grows downwards while local y grows upwards.
         SDL_FRect puv{uv.x, fromTop ? uv.y : uv.y + uv.h * (1 - amount), uv.w, uv.h * amount};
-        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, PremultipliedBlend());
+        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, blend);
         return;
     }
     // Radial fills: a fan of triangles from the centre, swept from the top clockwise (or not).
@@ -114,7 +147,9 @@ void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
         }
     }
     ctx.renderer.DrawTriangles(s.texture->get(), verts.data(), int(verts.size()), idx.data(), int(idx.size()),
-                               PremultipliedBlend());
+                               blend);
 }
+
+}  // namespace
 
 }  // namespace eng

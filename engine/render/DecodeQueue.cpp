@@ -1,0 +1,290 @@
+#include "engine/render/DecodeQueue.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng {
+namespace {
+
+int DefaultWorkers() {
+    int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 2, 8);
+}
+
+struct Job {
+    std::function<void()> work;
+    std::function<void()> done;
+    std::uint64_t generation = 0;
+};
+
+class Pool final {
+public:
+    ~Pool() { StopThreads(); }
+
+    void Submit(std::function<void()> work, std::function<void()> done) {
+        Prepare();
+        ++pending_;
+        std::lock_guard lock(m_);
+        queue_.push_back({std::move(work), std::move(done), generation_});
+        if (wanted_ > 0) {
+            StartThreadsLocked();
+            workAvailable_.notify_one();
+        }
+    }
+
+    int Deliver() {
+        if (wanted_ == 0) RunQueuedHere();
+        std::vector<Job> finished;
+        {
+            std::lock_guard lock(m_);
+            finished.swap(finished_);
+        }
+        int ran = 0;
+        for (auto& job : finished) {
+            // A completion may submit more work or even reset the queue; it is counted out first.
+            --pending_;
+            ++ran;
+            if (job.done) job.done();
+        }
+        return ran;
+    }
+
+    void Finish() {
+        while (true) {
+            Deliver();
+            if (pending_ <= 0) return;
+            std::unique_lock lock(m_);
+            if (!queue_.empty()) {
+                // Nothing else to do on this thread until the work is done: help with it.
+                Job job = std::move(queue_.front());
+                queue_.pop_front();
+                ++running_;
+                lock.unlock();
+                if (job.work) job.work();
+                lock.lock();
+                --running_;
+                if (job.generation == generation_) finished_.push_back(std::move(job));
+                continue;
+            }
+            jobFinished_.wait(lock, [this] { return !finished_.empty() || !queue_.empty(); });
+        }
+    }
+
+    int Pending() const { return pending_; }
+
+    void SetWorkers(int count) {
+        StopThreads();
+        std::lock_guard lock(m_);
+        wanted_ = std::max(0, count);
+        if (wanted_ > 0 && !queue_.empty()) StartThreadsLocked();
+    }
+    int Workers() const { return wanted_; }
+
+    void Reset() {
+        std::unique_lock lock(m_);
+        ++generation_;
+        queue_.clear();
+        // Jobs already running finish; their completions belong to the old generation and are dropped.
+        idle_.wait(lock, [this] { return running_ == 0; });
+        finished_.clear();
+        pending_ = 0;
+    }
+
+private:
+    void Prepare() {
+        if (prepared_) return;
+        prepared_ = true;
+        // Loading the codec libraries is not thread-safe; do it once here, on the main loop.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        Scene::AddGlobalFrameHook(FramePhase::BeforeUpdate, [] { DecodeQueue::Deliver(); });
+    }
+
+    void StartThreadsLocked() {
+        while (int(threads_.size()) < wanted_) threads_.emplace_back([this] { WorkerLoop(); });
+    }
+
+    void StopThreads() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        workAvailable_.notify_all();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+        std::lock_guard lock(m_);
+        stop_ = false;
+    }
+
+    void WorkerLoop() {
+        std::unique_lock lock(m_);
+        while (true) {
+            workAvailable_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            ++running_;
+            lock.unlock();
+            if (job.work) job.work();
+            lock.lock();
+            --running_;
+            if (job.generation == generation_) finished_.push_back(std::move(job));
+            jobFinished_.notify_all();
+            if (running_ == 0) idle_.notify_all();
+        }
+    }
+
+    void RunQueuedHere() {
+        while (true) {
+            Job job;
+            {
+                std::lock_guard lock(m_);
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            if (job.work) job.work();
+            std::lock_guard lock(m_);
+            if (job.generation == generation_) finished_.push_back(std::move(job));
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable workAvailable_, jobFinished_, idle_;
+    std::deque<Job> queue_;
+    std::vector<Job> finished_;
+    std::vector<std::thread> threads_;
+    int wanted_ = DefaultWorkers();
+    int running_ = 0;
+    bool stop_ = false;
+    std::uint64_t generation_ = 0;
+    // Main loop only.
+    int pending_ = 0;
+    bool prepared_ = false;
+};
+
+/// Most PNGs decode straight into RGBA32: premultiply those in place instead of copying them.
+Surface ToPremultiplied(Surface decoded) {
+    if (decoded.get()->format->format == SDL_PIXELFORMAT_RGBA32) {
+        Premultiply(decoded.get());
+        return decoded;
+    }
+    return PremultipliedCopy(decoded.get());
+}
+
+Pool& P() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void DecodeQueue::Run(std::function<void()> work, std::function<void()> done) {
+    P().Submit(std::move(work), std::move(done));
+}
+
+void DecodeQueue::DecodeFile(std::string path, DecodeDone done) {
+    auto result = std::make_shared<DecodedPicture>();
+    Run([result, path = std::move(path)] { *result = DecodeFileNow(path); },
+        [result, done = std::move(done)] {
+            if (done) done(std::move(*result));
+        });
+}
+
+void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done) {
+    auto result = std::make_shared<DecodedPicture>();
+    Run(
+        [result, bytes] {
+            if (bytes)
+                *result = DecodeNow(bytes->data(), bytes->size());
+            else
+                result->error = "no bytes";
+        },
+        [result, done = std::move(done)] {
+            if (done) done(std::move(*result));
+        });
+}
+
+int DecodeQueue::Deliver() { return P().Deliver(); }
+void DecodeQueue::Finish() { P().Finish(); }
+int DecodeQueue::Pending() { return P().Pending(); }
+void DecodeQueue::SetWorkerCount(int count) { P().SetWorkers(count); }
+int DecodeQueue::WorkerCount() { return P().Workers(); }
+void DecodeQueue::Reset() { P().Reset(); }
+
+DecodedPicture DecodeQueue::DecodeNow(const void* data, size_t size) {
+    DecodedPicture out;
+    if (!data || size == 0) {
+        out.error = "no bytes";
+        return out;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<size_t>(size, size_t(INT32_MAX))));
+    if (!rw) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    Surface decoded(IMG_Load_RW(rw, 1));
+    if (!decoded) {
+        out.error = fmt::format("not a picture ({})", SDL_GetError());
+        return out;
+    }
+    out.pixels = ToPremultiplied(std::move(decoded));
+    if (!out.pixels) out.error = fmt::format("cannot convert pixels ({})", SDL_GetError());
+    return out;
+}
+
+DecodedPicture DecodeQueue::DecodeFileNow(const std::string& path) {
+    DecodedPicture out;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        out.error = fmt::format("cannot open {}", path);
+        return out;
+    }
+    Surface decoded(IMG_Load_RW(rw, 1));
+    if (!decoded) {
+        out.error = fmt::format("{} is not a picture ({})", path, SDL_GetError());
+        return out;
+    }
+    out.pixels = ToPremultiplied(std::move(decoded));
+    if (!out.pixels) out.error = fmt::format("cannot convert pixels of {} ({})", path, SDL_GetError());
+    return out;
+}
+
+std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
+    SDL_Surface* px = decoded.pixels.get();
+    ENG_FAIL_IF(!px, nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->region = {0, 0, px->w, px->h};
+    float density = info && info->density > 0 ? info->density : 1.f;
+    sprite->density = density;
+    if (info && info->w > 0 && info->h > 0) {
+        sprite->offset = {info->x, info->y};
+        sprite->size = {info->w, info->h};
+        sprite->canvas = {info->cw > 0 ? info->cw : info->w, info->ch > 0 ? info->ch : info->h};
+    } else {
+        sprite->size = sprite->canvas = {px->w / density, px->h / density};
+    }
+    if (info)
+        for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
+    if (Renderer* r = Renderer::Current()) sprite->texture = Texture::FromPremultipliedSurface(r->sdl(), px, name);
+    return sprite;
+}
+
+std::string PackedSpritePath(std::string_view name) {
+    const Resources::SpriteInfo* info = Resources::FindSpriteInfo(name);
+    std::string file = info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file)
+                                                   : std::string(name) + ".png";
+    return Resources::PathOf(file);
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/io/Files.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+/// Pixels decoded off the main loop: RGBA32, premultiplied, ready to upload.
+struct DecodedPicture {
+    Surface pixels;
+    /// Why decoding failed ("" when `pixels` holds a picture).
+    std::string error;
+};
+
+/// Work done on worker threads whose results come back on the main loop: picture decoding (file
+/// reads, PNG/JPEG decoding and premultiplying all happen on the worker, so the main loop only
+/// uploads textures) and any other job, such as encoding and writing a photo.
+///
+/// Completions run inside Deliver, which a frame hook calls at the start of every frame (the hook
+/// registers itself on first use), so a completion is always on the main loop and never inside the
+/// call that submitted it. Workers never log: a job hands its error text to its completion.
+/// With no worker threads (SetWorkerCount(0), for a platform without them) jobs run on the main
+/// loop inside Deliver.
+class DecodeQueue final {
+public:
+    using DecodeDone = std::function<void(DecodedPicture)>;
+
+    /// Runs `work` on a worker, then `done` on the main loop. Either may be empty.
+    static void Run(std::function<void()> work, std::function<void()> done);
+    /// Reads and decodes the file at `path` (a full path).
+    static void DecodeFile(std::string path, DecodeDone done);
+    /// Decodes encoded bytes (the shared bytes must not change until `done` runs).
+    static void DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done);
+
+    /// Runs the completions of every finished job, in the order the jobs finished. Returns how many
+    /// ran. Main loop only.
+    static int Deliver();
+    /// Waits until every job submitted so far (and every job their completions submit) has finished
+    /// and delivered: for loading, tests and benchmarks, which have no frames to wait for.
+    static void Finish();
+    /// Jobs submitted whose completion has not run yet.
+    static int Pending();
+
+    /// Worker threads from now on (default: the machine's cores less one, at least 2, at most 8).
+    /// 0 runs every job on the main loop inside Deliver.
+    static void SetWorkerCount(int count);
+    static int WorkerCount();
+    /// Waits for running jobs and drops every completion without running it (test fixtures).
+    static void Reset();
+
+    /// The synchronous decode every job uses: bytes → premultiplied RGBA32, with the error text.
+    static DecodedPicture DecodeNow(const void* data, size_t size);
+    static DecodedPicture DecodeFileNow(const std::string& path);
+};
+
+/// A sprite on a new texture from premultiplied pixels, with the geometry `info` gives (trim
+/// offset, canvas, density, borders; whole-texture geometry without it). Main loop only. Null
+/// (logged) when there are no pixels; without a renderer the sprite has geometry but no texture.
+std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name,
+                                          const Resources::SpriteInfo* info);
+
+/// The baked file of a packed sprite (full path), as Resources::LoadSprite finds it.
+std::string PackedSpritePath(std::string_view name);
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/render/Sprite.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+namespace eng {
+
+class Image;
+class Renderer;
+
+/// Children are drawn only where the picture of the Image on the same node is opaque. They are
+/// drawn into a scratch target the size of the picture, multiplied by the picture's alpha with a
+/// custom blend mode and composited (premultiplied, so soft edges keep their colour). Disabling
+/// the component shows the children whole; masks nest. A mask without a picture hides its
+/// children (and says so once in the log).
+class Mask final : public Component {
+public:
+    const char* TypeName() const override { return "Mask"; }
+
+    /// Whether the mask's own Image is drawn (under its children) while the mask is enabled.
+    bool showMaskGraphic = true;
+
+    /// The Image on this node whose picture shapes the children, or null.
+    Image* graphic() const;
+
+    unsigned RenderRole() const override { return RenderWrapsChildren; }
+    bool BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
+    void EndChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
+    /// Pointer input reaches the children only inside the mask's rectangle.
+    bool PassesRaycast(const NodeDrawInfo& info, Vec2 world) const override;
+    void OnDestroy() override;
+
+    /// Blend mode that multiplies the target (colour and alpha) by the source's alpha.
+    static SDL_BlendMode MultiplyByAlphaBlend();
+
+private:
+    bool PreparePicture(Renderer& renderer, const Sprite& sprite);
+
+    bool active_ = false;
+    Affine savedWorldToPixel_;
+    SDL_Rect bounds_{0, 0, 0, 0};
+    Rect pictureRect_;
+    std::array<Vec2, 4> quad_{};  // the bordered picture in scratch pixels
+    std::shared_ptr<Texture> scratch_;
+    std::shared_ptr<Texture> picture_;  // the mask picture with a transparent border of one pixel
+    std::weak_ptr<Sprite> pictureSource_;
+    bool reported_ = false;
+};
+
+/// Where `sprite`'s picture lies inside `local` (the rectangle an image stretches its logical
+/// canvas over), in the same space.
+Rect SpritePictureRect(const Sprite& sprite, Rect local);
+
+}  // namespace eng

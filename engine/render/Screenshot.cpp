@@ -1,0 +1,269 @@
+#include "engine/render/Screenshot.hpp"
+
+#include "engine/app/Screen.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/DrawContext.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SceneRenderer.hpp"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace eng {
+namespace {
+
+RgbImage ToRgb(const std::vector<uint8_t>& rgba, int w, int h, Color background) {
+    RgbImage out;
+    out.width = w;
+    out.height = h;
+    out.rgb.resize(size_t(w) * size_t(h) * 3);
+    SDL_Color bg = Renderer::Premul(background);
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
+        // Premultiplied pixels over an opaque background: c + bg (1 - a).
+        unsigned a = rgba[i * 4 + 3];
+        for (int k = 0; k < 3; ++k) {
+            unsigned bk = k == 0 ? bg.r : k == 1 ? bg.g : bg.b;
+            unsigned v = rgba[i * 4 + k] + (bk * (255 - a) + 127) / 255;
+            out.rgb[i * 3 + k] = uint8_t(v > 255 ? 255 : v);
+        }
+    }
+    return out;
+}
+
+SDL_Rect WholeOr(const SDL_Rect* rect, SDL_Point size) {
+    SDL_Rect all{0, 0, size.x, size.y};
+    if (!rect) return all;
+    SDL_Rect r;
+    if (!SDL_IntersectRect(rect, &all, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+// An SDL_RWops that appends what is written to a string.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 { return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+SDL_Color RgbImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    return {p[0], p[1], p[2], 255};
+}
+
+RgbImage ReadFrameRgb(const SDL_Rect* rect) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, RgbImage{}, "Screenshot", "no renderer to read the frame from");
+    SDL_Rect area = WholeOr(rect, r->OutputSize());
+    ENG_FAIL_IF(area.w <= 0 || area.h <= 0, RgbImage{}, "Screenshot", "the rectangle lies outside the frame");
+    std::vector<uint8_t> rgba;
+    if (!r->ReadPixels(area, rgba)) return {};
+    return ToRgb(rgba, area.w, area.h, Color::Black());
+}
+
+RgbImage CaptureScreen(Scene& scene, const SDL_Rect* rect) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, RgbImage{}, "Screenshot", "no renderer to capture the screen with");
+    auto target = Texture::CreateTarget(r->sdl(), Screen::width(), Screen::height(), "screenshot");
+    if (!target) return {};
+    r->PushTarget(target);
+    r->Clear(Color::Black());
+    r->PushClip(Screen::viewport());
+    DrawContext ctx(*r, Screen::WorldToPixel());
+    RenderScene(scene, ctx);
+    r->PopClip();
+    RgbImage out = ReadFrameRgb(rect);
+    r->PopTarget();
+    return out;
+}
+
+std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, nullptr, "Screenshot", "no renderer to draw {} with", node.Path());
+    auto target = Texture::CreateTarget(r->sdl(), Screen::width(), Screen::height(), "subtree " + node.name());
+    if (!target) return nullptr;
+    r->PushTarget(target);
+    r->Clear(Color::Clear());
+    r->PushClip(Screen::viewport());
+    DrawContext ctx(*r, Screen::WorldToPixel());
+    RenderSubtree(node, ctx);
+    r->PopClip();
+    r->PopTarget();
+    return target;
+}
+
+RgbImage RenderSubtreeToRgb(Node& node, Color background) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, RgbImage{}, "Screenshot", "no renderer to draw {} with", node.Path());
+    auto target = RenderSubtreeToTexture(node);
+    if (!target) return {};
+    r->PushTarget(target);
+    std::vector<uint8_t> rgba;
+    bool ok = r->ReadPixels({0, 0, target->width(), target->height()}, rgba);
+    r->PopTarget();
+    if (!ok) return {};
+    return ToRgb(rgba, target->width(), target->height(), background);
+}
+
+std::string EncodePng(const RgbImage& image) {
+    std::string out;
+    if (image.empty() || image.rgb.size() < size_t(image.width) * size_t(image.height) * 3) return out;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width,
+                                                        image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
+    if (!s) return out;
+    SDL_RWops* rw = StringWriter(out);
+    bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) out.clear();
+    return out;
+}
+
+std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name) {
+    ENG_FAIL_IF(bytes.empty(), nullptr, "Screenshot", "no picture bytes for {}", name);
+    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    ENG_FAIL_IF(!decoded, nullptr, "Screenshot", "{} bytes for {} are not a PNG or JPEG picture: {}", bytes.size(), name,
+                IMG_GetError());
+    return Resources::MakeSprite(decoded.get(), name, nullptr);
+}
+
+RgbImage DecodeRgb(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    if (!decoded) return {};
+    Surface rgb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0));
+    if (!rgb) return {};
+    RgbImage out;
+    out.width = rgb.get()->w;
+    out.height = rgb.get()->h;
+    out.rgb.resize(size_t(out.width) * size_t(out.height) * 3);
+    SDL_LockSurface(rgb.get());
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgb[size_t(y) * size_t(out.width) * 3], static_cast<uint8_t*>(rgb.get()->pixels) + y * rgb.get()->pitch,
+                    size_t(out.width) * 3);
+    SDL_UnlockSurface(rgb.get());
+    return out;
+}
+
+JobQueue& JobQueue::Main() {
+    static JobQueue q;
+    return q;
+}
+
+JobQueue::~JobQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void JobQueue::SetThreaded(bool threaded) {
+    WaitIdle();
+    {
+        std::lock_guard lock(mutex_);
+        threaded_ = threaded;
+    }
+    wake_.notify_all();
+}
+
+int JobQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return int(queue_.size() + finished_.size()) + running_;
+}
+
+void JobQueue::Post(Work work) {
+    if (!hooked_) {
+        hooked_ = true;
+        Scene::AddGlobalFrameHook(FramePhase::BeforeUpdate, [] { JobQueue::Main().DeliverFinished(); });
+    }
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+    if (threaded_ && !worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    wake_.notify_one();
+}
+
+void JobQueue::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || (threaded_ && !queue_.empty()); });
+        if (stop_) return;
+        Work w = std::move(queue_.front());
+        queue_.pop_front();
+        ++running_;
+        lock.unlock();
+        Completion done = w ? w() : Completion();
+        lock.lock();
+        --running_;
+        if (done) finished_.push_back(std::move(done));
+        idle_.notify_all();
+    }
+}
+
+void JobQueue::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    if (!threaded_ || !worker_.joinable()) return;
+    idle_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
+}
+
+void JobQueue::DeliverFinished() {
+    std::vector<Completion> done;
+    std::deque<Work> inline_;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+        if (!threaded_ || !worker_.joinable()) inline_.swap(queue_);
+    }
+    for (auto& w : inline_)
+        if (Completion c = w ? w() : Completion()) done.push_back(std::move(c));
+    for (auto& c : done) c();
+}
+
+void SavePngAsync(RgbImage image, std::string path, std::function<void(bool, std::string)> done) {
+    auto shared = std::make_shared<RgbImage>(std::move(image));
+    JobQueue::Main().Post([shared, path = std::move(path), done = std::move(done)]() -> JobQueue::Completion {
+        // No logging here: log sinks belong to the main thread. The completion reports.
+        std::string bytes = EncodePng(*shared);
+        std::string error;
+        if (bytes.empty()) {
+            error = fmt::format("cannot encode a {}x{} picture as PNG for {}", shared->width, shared->height, path);
+        } else {
+            std::error_code ec;
+            std::filesystem::path p(path);
+            if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+            std::ofstream f(p, std::ios::binary | std::ios::trunc);
+            f.write(bytes.data(), std::streamsize(bytes.size()));
+            f.close();
+            if (!f) {
+                error = fmt::format("cannot write the photo {}", path);
+                bytes.clear();
+            }
+        }
+        return [done, error, bytes = std::move(bytes)]() mutable {
+            if (!error.empty()) Log::Error("Screenshot", error);
+            if (done) done(error.empty(), std::move(bytes));
+        };
+    });
+}
+
+}  // namespace eng

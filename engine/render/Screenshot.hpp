@@ -1,0 +1,89 @@
+#pragma once
+#include "engine/render/Sprite.hpp"
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class Node;
+class Scene;
+
+/// 24-bit RGB pixels, rows top to bottom.
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool empty() const { return width <= 0 || height <= 0; }
+    SDL_Color At(int x, int y) const;
+};
+
+/// Reads a rectangle (the whole target when null) of what is drawn in the current render target
+/// (the window after App::Render) into RGB. Empty (and a log line) without a renderer.
+RgbImage ReadFrameRgb(const SDL_Rect* rect = nullptr);
+/// Draws the scene off-screen at the window's size and reads it, whole or a rectangle: the
+/// photo of the frame as it is now, taken without touching the window.
+RgbImage CaptureScreen(Scene& scene, const SDL_Rect* rect = nullptr);
+/// Draws one subtree, as its canvas would, into a new texture the size of the window;
+/// transparent where it drew nothing. Null (and a log line) without a renderer.
+std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node);
+/// The same, as an RGB image of the whole screen over `background`.
+RgbImage RenderSubtreeToRgb(Node& node, Color background = Color::Black());
+
+/// PNG bytes of an image; empty (and a log line) on failure. Safe on any thread.
+std::string EncodePng(const RgbImage& image);
+/// Decodes PNG or JPEG bytes into a sprite (whole picture, density 1). Null and a log line when
+/// the bytes are not a picture.
+std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name = "decoded");
+/// Decodes PNG or JPEG bytes into RGB (for checks of written files); empty on failure.
+RgbImage DecodeRgb(const std::string& bytes);
+
+/// Work off the main loop whose results arrive on it: `work` runs on the worker thread (or, where
+/// there is none, on the main thread at the next frame) and returns the completion, which runs
+/// on the main thread from a frame hook at the start of a frame.
+class JobQueue final {
+public:
+    using Completion = std::function<void()>;
+    using Work = std::function<Completion()>;
+
+    static JobQueue& Main();
+    void Post(Work work);
+    /// Runs the completions of finished jobs (the frame hook calls this).
+    void DeliverFinished();
+    /// Blocks until every posted job has finished its work (tests and shutdown; not a frame).
+    void WaitIdle();
+    /// With false, work runs on the main thread when results are delivered (hosts without threads).
+    void SetThreaded(bool threaded);
+    bool threaded() const { return threaded_; }
+    int pending() const;
+
+    ~JobQueue();
+
+private:
+    JobQueue() = default;
+    void WorkerLoop();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Work> queue_;
+    std::vector<Completion> finished_;
+    std::thread worker_;
+    int running_ = 0;
+    bool stop_ = false;
+    bool threaded_ = true;
+    bool hooked_ = false;
+};
+
+/// Encodes `image` as PNG and writes it to `path` off the main loop; `done(ok, bytes)` arrives on
+/// the main loop (bytes empty when encoding or writing failed, with a log line).
+void SavePngAsync(RgbImage image, std::string path, std::function<void(bool ok, std::string bytes)> done);
+
+}  // namespace eng

@@ -1,0 +1,549 @@
+#include "game/photo/TextureTool.hpp"
+
+#include "engine/app/App.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/io/WebRequest.hpp"
+#include "engine/render/DecodeQueue.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/data/Storage.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
+#include "sdk/device/Device.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kTag = "TextureTool";
+constexpr const char* kRunnerName = "MonoStubTemp";
+constexpr const char* kCacheFolder = "Pics";
+/// A stalled server must not keep a layer waiting for ever; the previous picture stays.
+constexpr double kDownloadTimeoutSeconds = 20;
+/// 100-ns intervals between 1601-01-01 and 1970-01-01 (UTC).
+constexpr std::uint64_t kFileTimeAt1970 = 116444736000000000ULL;
+
+/// Picture names come from data tables and stored records. A name that could climb out of the
+/// server's folder (or, with a file:// base, out of the asset folder) is refused.
+bool IsSafeKey(const std::string& key) {
+    if (key.empty() || key.front() == '/' || key.find('\\') != std::string::npos) return false;
+    for (unsigned char c : key)
+        if (c < 0x20 || c == 0x7f) return false;
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find('/', start);
+        if (end == std::string::npos) end = key.size();
+        std::string_view part(key.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+/// Percent-encodes everything but unreserved characters and "/", so names with spaces or CJK
+/// characters make valid URLs (curl decodes them again for file:// URLs).
+std::string EncodeUrlPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+/// SDL_RWops that appends to a byte vector (the PNG encoder writes through it).
+SDL_RWops* ByteWriter(eng::Bytes* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        Sint64 size = Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size());
+        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
+        return SDL_SetError("seek not supported");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
+        auto* bytes = static_cast<eng::Bytes*>(ctx->hidden.unknown.data1);
+        const auto* p = static_cast<const std::uint8_t*>(ptr);
+        bytes->insert(bytes->end(), p, p + size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+/// Encodes opaque RGB pixels as PNG; false with `error` set on failure. Safe on a worker thread.
+bool EncodePhoto(std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
+    // The frame is read back premultiplied; a photo has no transparency.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!rgb) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RWops* rw = ByteWriter(&out);
+    bool ok = rw && IMG_SavePNG_RW(rgb, rw, 1) == 0;
+    if (!ok) error = SDL_GetError();
+    SDL_FreeSurface(rgb);
+    return ok && !out.empty();
+}
+
+}  // namespace
+
+struct TextureTool::Fetch {
+    std::string key;   // "DressUp/Dress/dress_1_1_1.png"
+    std::string name;  // "DressUp/Dress/dress_1_1_1": its baked geometry, if any
+    std::vector<Waiter> waiters;
+};
+
+TextureTool& TextureTool::getInstance() {
+    if (!instance) instance = new TextureTool();
+    instance->EnsureRunner();
+    return *instance;
+}
+
+void TextureTool::Reset() {
+    delete instance;
+    instance = nullptr;
+}
+
+TextureTool::~TextureTool() { *alive_ = false; }
+
+void TextureTool::EnsureRunner() {
+    if (MonoStubTemp) return;
+    eng::Scene* scene = eng::Scene::Current();
+    if (!scene) return;
+    eng::Node* runner = scene->root().FindDeep(kRunnerName);
+    if (!runner || runner == &scene->root()) runner = scene->CreateNode(kRunnerName);
+    MonoStub* stub = runner->GetComponent<MonoStub>();
+    if (!stub) stub = runner->AddComponent<MonoStub>();
+    MonoStubTemp = stub;
+}
+
+// Picture loading.
+
+TextureTool::LoadTicket TextureTool::LoadSprite(eng::Image* img, const std::string& filename, bool islocal,
+                                                SpriteCallback cb) {
+    EnsureRunner();
+    Waiter w{eng::Ref<eng::Image>(img), img != nullptr, nextTicket_++, std::move(cb)};
+    // The newest request for an image is the one it must end up showing.
+    if (img) latest_[img] = Latest{eng::Ref<eng::Image>(img), w.ticket};
+    const LoadTicket ticket = w.ticket;
+
+    if (islocal) {
+        auto sprite = LocalSprite(filename);
+        if (!sprite) eng::Log::Error(kTag, fmt::format("图片不存在: {}", filename));
+        Deliver(w, sprite);
+        return ticket;
+    }
+
+    if (!IsSafeKey(filename)) {
+        eng::Log::Error(kTag, fmt::format("图片名不合法: \"{}\"", filename));
+        Deliver(w, nullptr);
+        return ticket;
+    }
+    std::string key = filename + ".png";
+    if (auto it = _dicImg.find(key); it != _dicImg.end()) {
+        Deliver(w, std::make_shared<eng::Sprite>(*it->second));
+        return ticket;
+    }
+    if (auto it = inFlight_.find(key); it != inFlight_.end()) {
+        it->second->waiters.push_back(std::move(w));
+        return ticket;
+    }
+    auto fetch = std::make_shared<Fetch>();
+    fetch->key = key;
+    fetch->name = filename;
+    fetch->waiters.push_back(std::move(w));
+    inFlight_[key] = fetch;
+    LoadTeture(fetch);
+    return ticket;
+}
+
+TextureTool::LoadTicket TextureTool::PendingRequestFor(eng::Image* img) const {
+    auto it = latest_.find(img);
+    if (it == latest_.end() || it->second.img.Get() != img) return 0;
+    return it->second.ticket;
+}
+
+void TextureTool::DropPendingFor(eng::Image* img) { latest_.erase(img); }
+
+std::shared_ptr<eng::Sprite> TextureTool::LocalSprite(const std::string& name) {
+    if (auto it = localSprites_.find(name); it != localSprites_.end()) return it->second;
+    return eng::Resources::LoadSprite(name, false);
+}
+
+void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::function<void()> done) {
+    auto remaining = std::make_shared<int>(0);
+    auto finished = std::make_shared<std::function<void()>>(std::move(done));
+    auto oneIn = [remaining, finished] {
+        if (--*remaining == 0 && *finished) (*finished)();
+    };
+    std::weak_ptr<bool> alive = alive_;
+    for (const auto& name : names) {
+        if (localSprites_.count(name)) continue;
+        ++*remaining;
+        auto [it, fresh] = localDecoding_.try_emplace(name);
+        it->second.push_back(oneIn);
+        if (!fresh) continue;
+        eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), [this, alive, name](eng::DecodedPicture picture) {
+            if (alive.expired()) return;
+            if (picture.pixels) {
+                localSprites_[name] = eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name));
+            } else {
+                eng::Log::Error(kTag, fmt::format("图片不存在: {} ({})", name, picture.error));
+            }
+            auto listeners = std::move(localDecoding_[name]);
+            localDecoding_.erase(name);
+            for (auto& l : listeners) l();
+        });
+    }
+    if (*remaining == 0 && *finished) (*finished)();
+}
+
+void TextureTool::Deliver(Waiter& w, const std::shared_ptr<eng::Sprite>& sprite) {
+    eng::Image* img = w.img.Get();
+    bool current = false;
+    if (img) {
+        auto it = latest_.find(img);
+        if (it != latest_.end() && it->second.img.Get() == img && it->second.ticket == w.ticket) {
+            current = true;
+            latest_.erase(it);  // before the callback, which may ask for the next picture
+        }
+    }
+    if (w.hadImage && !current)
+        eng::Log::Info(kTag, fmt::format("图片{}到达时目标已更换或销毁, 不再显示", sprite ? sprite->name : "(none)"));
+    if (w.cb) w.cb(current ? img : nullptr, sprite);
+}
+
+std::string TextureTool::GetLocalPath() {
+    std::string path = eng::Files::PathOf(kCacheFolder);
+    if (!path.empty() && !eng::Files::MakeFolders(path))
+        eng::Log::Error(kTag, fmt::format("cannot create the picture cache folder {}", path));
+    return path;
+}
+
+std::string TextureTool::ReplacePathString(const std::string& path) {
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '/', '-');
+    return out;
+}
+
+bool TextureTool::Save2LocalPath(const std::string& path, const eng::Bytes& bytes) {
+    GetLocalPath();
+    std::string name = std::string(kCacheFolder) + "/" + ReplacePathString(path);
+    if (!eng::Files::Write(name, bytes)) {
+        eng::Log::Error(kTag, "图片本地保存失败---" + fmt::format("cannot write {}", eng::Files::PathOf(name)));
+        return false;
+    }
+    return true;
+}
+
+void TextureTool::LoadTeture(const std::shared_ptr<Fetch>& fetch) {
+    std::string cacheName = std::string(kCacheFolder) + "/" + ReplacePathString(fetch->key);
+    if (!eng::Files::Exists(cacheName)) {
+        DownloadImage(fetch);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    eng::DecodeQueue::DecodeFile(eng::Files::PathOf(cacheName), [this, alive, fetch, cacheName](eng::DecodedPicture picture) {
+        if (alive.expired()) return;
+        if (!picture.pixels) {
+            // A torn or damaged cache file must not block the picture for the rest of the installation.
+            eng::Log::Error(kTag, fmt::format("缓存图片损坏, 重新下载: {} ({})", cacheName, picture.error));
+            eng::Files::Delete(cacheName);
+            DownloadImage(fetch);
+            return;
+        }
+        FinishFetch(fetch, eng::SpriteFromDecoded(picture, fetch->name, eng::Resources::FindSpriteInfo(fetch->name)));
+    });
+}
+
+void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
+    std::string base = Global::RemoteBaseUrl();
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::string url = base + EncodeUrlPath(fetch->key);
+    ++serverRequests_;
+    std::weak_ptr<bool> alive = alive_;
+    eng::WebClient::Send(
+        eng::WebRequest::Get(url).Timeout(kDownloadTimeoutSeconds), [this, alive, fetch, url](eng::WebResult result) {
+            if (alive.expired()) return;
+            if (!result.ok) {
+                eng::Log::Error(kTag, fmt::format("图片下载失败 {}: {}", url, result.error));
+                FinishFetch(fetch, nullptr);
+                return;
+            }
+            auto bytes = std::make_shared<const eng::Bytes>(std::move(result.bytes));
+            eng::DecodeQueue::DecodeBytes(bytes, [this, alive, fetch, url, bytes](eng::DecodedPicture picture) {
+                if (alive.expired()) return;
+                if (!picture.pixels) {
+                    // Never cache what does not decode: the next run asks the server again.
+                    eng::Log::Error(kTag, fmt::format("下载的图片无法解码 {}: {}", url, picture.error));
+                    FinishFetch(fetch, nullptr);
+                    return;
+                }
+                auto sprite =
+                    eng::SpriteFromDecoded(picture, fetch->name, eng::Resources::FindSpriteInfo(fetch->name));
+                Save2LocalPath(fetch->key, *bytes);
+                FinishFetch(fetch, sprite);
+            });
+        });
+}
+
+void TextureTool::FinishFetch(const std::shared_ptr<Fetch>& fetch, std::shared_ptr<eng::Sprite> decoded) {
+    if (auto it = inFlight_.find(fetch->key); it != inFlight_.end() && it->second == fetch) inFlight_.erase(it);
+    if (decoded) _dicImg.emplace(fetch->key, decoded);
+    auto waiters = std::move(fetch->waiters);
+    for (auto& w : waiters) Deliver(w, decoded ? std::make_shared<eng::Sprite>(*decoded) : nullptr);
+}
+
+std::shared_ptr<eng::Sprite> TextureTool::GetSpriteByFiLeBytes(const eng::Bytes& bytes) {
+    eng::DecodedPicture picture = eng::DecodeQueue::DecodeNow(bytes.data(), bytes.size());
+    if (!picture.pixels) {
+        eng::Log::Error(kTag, fmt::format("照片数据无法解码: {}", picture.error));
+        return nullptr;
+    }
+    return eng::SpriteFromDecoded(picture, "photo", nullptr);
+}
+
+// Photos.
+
+const std::string& TextureTool::DCIMUrl() {
+    if (!_DCIMUrl) {
+        std::string folder = sdk::Device::Get().CameraFolder();
+        if (!folder.empty() && !eng::Files::MakeFolders(folder)) {
+            eng::Log::Error(kTag, fmt::format("cannot create the camera folder {}", folder));
+            folder.clear();
+        }
+        _DCIMUrl = folder;
+    }
+    return *_DCIMUrl;
+}
+
+std::string TextureTool::GetFileNameToTime() {
+    std::int64_t localMillis = eng::WallClock::NowUnixMillis() + eng::WallClock::LocalOffsetSeconds() * 1000;
+    std::uint64_t fileTime = std::uint64_t(std::max<std::int64_t>(localMillis, 0)) * 10000 + kFileTimeAt1970;
+    // The clock may not have moved since the last photo (or may stand still, in tests); and a photo
+    // from an earlier run may carry the same time. Each photo still gets a file of its own.
+    if (fileTime <= lastFileTime_) fileTime = lastFileTime_ + 1;
+    auto taken = [this](const std::string& name) {
+        return eng::Files::Exists(name) ||
+               std::find(photosBeingWritten_.begin(), photosBeingWritten_.end(), name) != photosBeingWritten_.end();
+    };
+    std::string name = fmt::format("gm{}.jpg", fileTime);
+    while (taken(name)) name = fmt::format("gm{}.jpg", ++fileTime);
+    lastFileTime_ = fileTime;
+    return name;
+}
+
+void TextureTool::ScreenshotStart(PhotoCallback finishcb) {
+    EnsureRunner();
+    std::string name = GetFileNameToTime();
+    std::string path = DCIMUrl() + "/" + name;
+    MonoStub* runner = MonoStubTemp.Get();
+    if (!runner) {
+        eng::Log::Error(kTag, "no scene to take the photo in");
+        if (finishcb) finishcb(path, nullptr);
+        return;
+    }
+    photosBeingWritten_.push_back(name);
+    runner->StartCoroutine(CaptureScreenshot(path, std::move(finishcb)));
+}
+
+eng::Task TextureTool::CaptureScreenshot(std::string path, PhotoCallback finishcb) {
+    std::weak_ptr<bool> alive = alive_;
+    co_await eng::EndOfFrame();
+    if (alive.expired()) co_return;  // the tool was reset meanwhile
+    std::string name = GetSavePath(path);
+    auto release = [this, name] { std::erase(photosBeingWritten_, name); };
+    struct Photo {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string fullPath;
+        eng::Bytes png;
+        bool ok = false;
+        std::string error;
+    };
+    auto photo = std::make_shared<Photo>();
+    photo->fullPath = eng::Files::PathOf(name);
+    eng::App* app = eng::App::Current();
+    if (photo->fullPath.empty() || !app || !app->renderer()) {
+        eng::Log::Error(kTag, fmt::format("cannot take the photo {}: no renderer or data folder", name));
+        release();
+        if (finishcb) finishcb(path, nullptr);
+        co_return;
+    }
+    // Everything of this frame is updated; draw it now and read it back (the main loop's own
+    // drawing of the frame comes after).
+    app->Render();
+    if (!app->ReadFrame(photo->rgba, photo->w, photo->h) || photo->w <= 0 || photo->h <= 0) {
+        eng::Log::Error(kTag, fmt::format("cannot read the frame back for the photo {}", name));
+        release();
+        if (finishcb) finishcb(path, nullptr);
+        co_return;
+    }
+    eng::DecodeQueue::Run(
+        [photo] {
+            if (!EncodePhoto(photo->rgba, photo->w, photo->h, photo->png, photo->error)) return;
+            photo->rgba = {};
+            photo->ok = eng::Files::WriteAt(photo->fullPath, photo->png);
+            if (!photo->ok) photo->error = "cannot write " + photo->fullPath;
+        },
+        [this, alive, photo, path, release, finishcb = std::move(finishcb)] {
+            if (!alive.expired()) release();
+            if (!photo->ok) {
+                eng::Log::Error(kTag, fmt::format("照片保存失败 {}: {}", path, photo->error));
+                if (finishcb) finishcb(path, nullptr);
+                return;
+            }
+            if (finishcb) finishcb(path, &photo->png);
+        });
+}
+
+void TextureTool::LoadLocalImage(eng::Image* img, const std::string& filename, LocalImageCallback cb) {
+    std::string name = GetSavePath(filename);
+    std::optional<eng::Bytes> bytes;
+    if (eng::Files::IsSafeName(name)) bytes = Storage::LoadImg(name);
+    std::shared_ptr<eng::Sprite> sprite;
+    std::string message;
+    if (!bytes || bytes->empty()) {
+        message = "存储字符为空:" + filename;
+    } else if (!(sprite = GetSpriteByFiLeBytes(*bytes))) {
+        message = "Sprite为空:" + filename;
+    } else {
+        message = "正常又合适:" + filename;
+    }
+    if (!sprite) eng::Log::Error(kTag, message);
+    if (cb) cb(img, sprite, message);
+}
+
+void TextureTool::DownLoadImageAndUpdate(const std::string& fileName, std::function<void()> cb) {
+    std::string name = GetSavePath(fileName);
+    const std::string& folder = DCIMUrl();
+    if (folder.empty() || !eng::Files::IsSafeName(name)) {
+        eng::Log::Error(kTag, fmt::format("照片无法保存到相册: {}", fileName));
+        if (cb) cb();
+        return;
+    }
+    struct Copy {
+        std::string source, target;
+        bool ok = false;
+        std::string error;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->source = Storage::GetFullSavePath(name);
+    // The copy always lands in the camera folder, whatever folder the stored path names.
+    copy->target = folder + "/" + name;
+    std::string message = LanguageConfig::GetTextOrEmpty("10043");
+    std::weak_ptr<bool> alive = alive_;
+    eng::DecodeQueue::Run(
+        [copy] {
+            if (eng::Files::ExistsAt(copy->target)) {
+                copy->ok = true;
+                return;
+            }
+            auto bytes = eng::Files::ReadAt(copy->source);
+            if (!bytes) {
+                copy->error = "the stored photo is gone";
+                return;
+            }
+            copy->ok = eng::Files::WriteAt(copy->target, *bytes);
+            if (!copy->ok) copy->error = "cannot write " + copy->target;
+        },
+        [copy, message, cb = std::move(cb)] {
+            // Telling the media library (and the player) about a file that is not there would
+            // report a failed save as a success.
+            if (copy->ok)
+                sdk::Device::Get().ScanMedia(copy->target, message);
+            else
+                eng::Log::Error(kTag, fmt::format("照片无法保存到相册 {}: {}", copy->target, copy->error));
+            if (cb) cb();
+        });
+}
+
+void TextureTool::ShareImage(const std::string& filepath, std::function<void()> finishcb) {
+    std::string full = GetFullSavePath(filepath);
+    if (full.empty() || !eng::Files::ExistsAt(full))
+        eng::Log::Error(kTag, fmt::format("照片不存在, 无法分享: {}", filepath));
+    else
+        sdk::Device::Get().ShareFile(full);
+    if (finishcb) finishcb();
+}
+
+void TextureTool::DeleteLocalFile(const std::string& path, std::function<void(const std::string&)> callback) {
+    std::string name = GetSavePath(path);
+    if (eng::Files::IsSafeName(name))
+        Storage::DeleteImg(name);
+    else
+        eng::Log::Error(kTag, fmt::format("照片名不合法, 不删除: {}", path));
+    if (callback) callback(path);
+}
+
+std::string TextureTool::GetSavePath(const std::string& localpath) {
+    size_t slash = localpath.find_last_of('/');
+    return slash == std::string::npos ? localpath : localpath.substr(slash + 1);
+}
+
+std::string TextureTool::GetFullSavePath(const std::string& localpath) {
+    return Storage::GetFullSavePath(GetSavePath(localpath));
+}
+
+void TextureTool::SetPhotoNewScale(eng::Image* img) {
+    if (!img) return;
+    float screenWidth = 0;
+    if (Global::VM && Global::VM->isCreated("ClickEffView"))
+        if (ViewBase* view = Global::VM->GetView("ClickEffView")) screenWidth = view->node().Size().x;
+    if (screenWidth <= 0) {
+        eng::Scene* scene = eng::Scene::Current();
+        screenWidth = scene ? scene->canvasSize().x : Global::ScreenSize.x;
+    }
+    float w = img->node().Size().x;
+    if (w <= 0 || w >= 1070) return;
+    float s = screenWidth / w * 0.64f;
+    img->node().rect.localScale = {s, s, s};
+}
+
+// Head icons.
+
+void TextureTool::LoadHeadIcon(eng::Image* img, std::int32_t headID, SpriteCallback cb) {
+    std::string name = fmt::format("{}/head_{}", Global::ResPath_Head, headID);
+    auto sprite = eng::Resources::LoadSprite(name, false);
+    if (!sprite) eng::Log::Error(kTag, fmt::format("头像不存在: {}", name));
+    if (cb) cb(img, sprite);
+}
+
+std::int32_t TextureTool::GetRandomHeadIconID() {
+    int top = std::max(1, Global::local_head_icon_num - 1);
+    return std::int32_t(eng::Random::Range(0, top)) + 1000;
+}
+
+void TextureTool::LoadRandomHeadIcon(eng::Image* img, HeadIconCallback cb) {
+    std::int32_t id = GetRandomHeadIconID();
+    LoadHeadIcon(img, id, [cb = std::move(cb), id](eng::Image* image, std::shared_ptr<eng::Sprite> sprite) {
+        if (cb) cb(image, sprite, sprite ? id : 0);
+    });
+}

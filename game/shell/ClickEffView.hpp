@@ -1,0 +1,17 @@
+#pragma once
+#include "game/shell/ViewBase.hpp"
+
+/// The layer the tap ripples are drawn on (under its child "root"); opened when loading ends. It
+/// has no behaviour beyond the base screen.
+class ClickEffView final : public ViewBase {
+public:
+    static constexpr const char* kClassName = "ClickEffView";
+    const char* TypeName() const override { return kClassName; }
+    /// Where ripples go.
+    static constexpr const char* kRootPath = "root";
+
+    void Init(const ViewDataPtr& data) override { ViewBase::Init(data); }
+    void Open(const ViewDataPtr& data) override { ViewBase::Open(data); }
+    void Close() override { ViewBase::Close(); }
+    void RegisterButtons() override { ViewBase::RegisterButtons(); }
+};

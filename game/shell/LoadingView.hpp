@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Coroutine.hpp"
+#include "game/shell/ViewBase.hpp"
+
+#include <string>
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+/// The loading screen: loads every data table and does the launch bookkeeping when it opens, then
+/// fills its bar over 4.5 seconds, closes itself and opens the click-effect layer, the home screen
+/// and the menu frame.
+class LoadingView final : public ViewBase {
+public:
+    static constexpr const char* kClassName = "LoadingView";
+    const char* TypeName() const override { return kClassName; }
+
+    /// How long the bar takes to fill.
+    static constexpr float kFillSeconds = 4.5f;
+    /// Child paths this screen binds (its contract with layouts/LoadingView.json).
+    static constexpr const char* kFillPath = "bar/progressfill";
+    static constexpr const char* kLabelPath = "loadingdescript";
+    static constexpr const char* kBackgroundPath = "bg";
+
+    void Init(const ViewDataPtr& data) override;
+    void Open(const ViewDataPtr& data) override;
+    void Close() override;
+    void RegisterButtons() override;
+
+    /// "Loading..." followed by the fill as a whole percent rounded up ("Loading...57%").
+    static std::string LabelFor(float fill);
+
+    eng::Text* loadingdescript = nullptr;
+    eng::Image* progressfill = nullptr;
+    /// The full-screen picture behind the bar, put on "bg" one frame after the screen opens: its
+    /// decoding costs more than the rest of the first frame together, and the first frame should
+    /// show as early as possible. Until then "bg" shows its own colour. Set on the template.
+    std::string deferredBackground;
+
+private:
+    eng::Task ShowBackground();
+    void LoadTables();
+    void StartProgress();
+    void OnProgressDone();
+};

@@ -1,0 +1,163 @@
+#include "game/shell/Utils.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/io/Prefs.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/data/Storage.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
+#include "game/widgets/PromptBoxView.hpp"
+#include "sdk/device/Device.hpp"
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kTag = "Utils";
+constexpr const char* kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+/// Appends a field of at least two digits followed by `sep`.
+void AppendField(std::string& out, std::int64_t value, const char* sep) {
+    if (value < 10) out += '0';
+    out += std::to_string(value);
+    out += sep;
+}
+}  // namespace
+
+void Utils::Print(std::string_view message) { eng::Log::Info("Game", message); }
+
+void Utils::Error(std::string_view message) { eng::Log::Error("Game", message); }
+
+std::int64_t Utils::GetCurDateTimep() { return eng::WallClock::NowUnix(); }
+
+std::int32_t Utils::GetLeftTimeSinceTimep(std::int64_t timep) { return std::int32_t(GetCurDateTimep() - timep); }
+
+std::string Utils::FormatTimep(std::int64_t t) {
+    std::string out;
+    if (t >= 86400) AppendField(out, t / 86400, ":");
+    std::int64_t r = t % 86400;
+    if (r >= 3600) AppendField(out, r / 3600, ":");
+    std::int64_t q = t % 3600;
+    if (q >= 60)
+        AppendField(out, q / 60, ":");
+    else
+        out += "00:";
+    std::int64_t s = q % 60;
+    if (s > 0)
+        AppendField(out, s, "");
+    else
+        out += "00";
+    return out;
+}
+
+void Utils::SetAllChildVisible(eng::Node* parent, bool visible) {
+    if (!parent) return;
+    for (size_t i = parent->childCount(); i-- > 0;)
+        if (eng::Node* child = parent->child(i)) child->SetActive(visible);
+}
+
+std::string Utils::FormatDateTime(std::int64_t unixSeconds) {
+    eng::WallClock::Civil c = eng::WallClock::ToLocalCivil(unixSeconds);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
+}
+
+std::string Utils::TodayAtMidnight() {
+    eng::WallClock::Civil c = eng::WallClock::NowLocalCivil();
+    return fmt::format("{:04}-{:02}-{:02} 00:00:00", c.year, c.month, c.day);
+}
+
+bool Utils::ParseDate(std::string_view text, int& year, int& month, int& day) {
+    std::string s(text);
+    int y = 0, m = 0, d = 0, consumed = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &consumed) != 3 || consumed != 10) return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+std::int64_t Utils::DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = unsigned((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+std::string Utils::LastLoginDateKey() { return Storage::Key("LastLoginDate"); }
+
+std::int32_t Utils::GetCurrSignInDayIndex() {
+    std::string first = Storage::FirstLoginTime();
+    int y = 0, m = 0, d = 0;
+    if (!ParseDate(first, y, m, d)) {
+        eng::Log::Error(kTag, fmt::format("the first login time '{}' is not a date; no sign-in day yet", first));
+        return 0;
+    }
+    eng::WallClock::Civil today = eng::WallClock::NowLocalCivil();
+    return std::int32_t(DaysFromCivil(today.year, today.month, today.day) - DaysFromCivil(y, m, d) + 1);
+}
+
+bool Utils::IsFirstLoginToday() {
+    const std::string key = LastLoginDateKey();
+    const std::string today = TodayAtMidnight();
+    std::string stored = eng::Prefs::GetString(key, "");
+    if (stored.empty()) {
+        eng::Prefs::SetString(key, today);
+        return true;
+    }
+    int y = 0, m = 0, d = 0;
+    if (!ParseDate(stored, y, m, d)) {
+        eng::Log::Error(kTag, fmt::format("the stored last login date '{}' is not a date; today counts as a new day", stored));
+        eng::Prefs::SetString(key, today);
+        return true;
+    }
+    eng::WallClock::Civil now = eng::WallClock::NowLocalCivil();
+    if (y == now.year && m == now.month && d == now.day) return false;
+    // Earlier or later: a date in the future comes from a clock that was set ahead and back again,
+    // and must not hold back today's login until that date arrives.
+    eng::Prefs::SetString(key, today);
+    return true;
+}
+
+void Utils::RefreshTheCustomItemOrTgItem(std::int32_t id1, std::int32_t id2) {
+    Storage::refreshCustomItemOrTgItemId1 = id1;
+    Storage::refreshCustomItemOrTgItemId2 = id2;
+    if (!Global::VM) return;
+    ViewBase* front = Global::VM->GetCurShowView();
+    if (!front) return;
+    const std::string& name = front->node().name();
+    bool itemScreen = name == "SignInView" || name == "RewardBagView" || name == "OnlineRewardView" ||
+                      name == "PhotoView" || name == "DressUpView";
+    if (!itemScreen) return;
+    Storage::isRefreshCustomItemOrTgItem = true;
+    eng::Tween::DelayedCall(0.1f, [] { Storage::isRefreshCustomItemOrTgItem = false; }, true);
+}
+
+void Utils::RequestPermission(std::function<void()> successcall) {
+    sdk::Device::Get().RequestStoragePermission([successcall = std::move(successcall)](sdk::PermissionResult result) {
+        const std::string name = kStoragePermission;
+        switch (result) {
+            case sdk::PermissionResult::Exist: eng::Log::Info(kTag, "已经有这个权限了: " + name); break;
+            case sdk::PermissionResult::Granted: eng::Log::Info(kTag, name + " 选择了允许"); break;
+            case sdk::PermissionResult::Denied: eng::Log::Info(kTag, name + " 选择了拒绝"); break;
+            case sdk::PermissionResult::DeniedAndNeverAgain:
+                eng::Log::Info(kTag, name + " 选择了拒绝和不再询问");
+                break;
+        }
+        if (result != sdk::PermissionResult::DeniedAndNeverAgain) {
+            if (successcall) successcall();
+            return;
+        }
+        // Refused for good: only the system settings can grant it now, and the prompt says so.
+        auto prompt = std::make_shared<PromptBoxViewData>();
+        prompt->Content = LanguageConfig::GetTextOrEmpty("10079");
+        prompt->btn1Text = LanguageConfig::GetTextOrEmpty("10058");
+        prompt->btn1Color = popBtnColorType::blue;
+        prompt->isOneBtn = true;
+        if (Global::VM) Global::VM->OpenView(PromptBoxView::kClassName, prompt);
+    });
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/Ref.hpp"
+#include "game/shell/ViewBase.hpp"
+#include "game/shell/ViewData.hpp"
+#include "game/shell/ViewDepth.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+/// One registered screen: its template (layouts/<_view>.json, whose name is the screen's class
+/// name) and the layer it lives on. The list is scene data on the GameHub template.
+struct ViewConfig {
+    std::string _view;
+    ViewDepth _depth = ViewDepth::None;
+};
+
+/// Owns every screen: creates each from its template on first use, puts it on its layer, and keeps
+/// it for the rest of the run (closing only hides it). Screens are named by their class name; the
+/// typed operations take it from T::kClassName, the named ones serve screens whose class another
+/// part of the game builds.
+class ViewManager final {
+public:
+    /// Registers `configs` in order and builds the seven layer objects under `hub`. A config whose
+    /// template file is missing is left out (logged), so opening it reads as not registered. Without
+    /// a hub no layer exists and every screen fails to be created (logged).
+    ViewManager(eng::Node* hub, const std::vector<ViewConfig>& configs);
+    ViewManager(const ViewManager&) = delete;
+    ViewManager& operator=(const ViewManager&) = delete;
+
+    /// The manager, built on first use from the `_viewCache` of `HUB` of Global. Without a HUB it is
+    /// built on the scene root with no screens registered (logged).
+    static ViewManager& Instance();
+    /// Drops the manager (test fixtures; a relaunch).
+    static void Reset();
+
+    /// Opens a screen: creates it (Init, then Open) the first time and returns it; later calls only
+    /// run Open again on a closed screen and return null, as does an unregistered name (logged
+    /// "<name>界面没有注册") or an open screen (logged "<name>界面已激活", its record ignored).
+    ViewBase* OpenView(const std::string& name, const ViewDataPtr& data = nullptr);
+    template <class T>
+    T* OpenView(const ViewDataPtr& data = nullptr) {
+        return dynamic_cast<T*>(OpenView(T::kClassName, data));
+    }
+    /// Closes the screen when it exists and is not closed; otherwise logs "<name>界面已关闭" or
+    /// "<name>界面没有创建".
+    void CloseView(const std::string& name);
+    template <class T>
+    void CloseView() {
+        CloseView(T::kClassName);
+    }
+    /// The created screen, or null with the error line "<name>界面没有创建". Never creates it.
+    ViewBase* GetView(const std::string& name);
+    template <class T>
+    T* GetView() {
+        return dynamic_cast<T*>(GetView(T::kClassName));
+    }
+    /// The screen in front: the last created open screen of the pop-up layer, else of the normal
+    /// layer; null with the error line "当前无展示界面" when neither has one.
+    ViewBase* GetCurShowView();
+
+    bool IsRegister(const std::string& name) const { return _viewdic.count(name) > 0; }
+    bool isCreated(const std::string& name) const;
+    /// Builds the screen from its template on its layer (sorting order from the layer) and records
+    /// it; null (logged) when the template cannot be built or lacks the screen's component.
+    ViewBase* CreateView(const std::string& name);
+    void AddViewToDepthViewList(ViewBase* view);
+
+    /// The layer object named after `depth` (null once the scene is gone).
+    eng::Node* Layer(ViewDepth depth) const;
+    /// Screens created on `depth`, in creation order.
+    std::vector<ViewBase*> ViewsOn(ViewDepth depth) const;
+
+private:
+    static inline std::unique_ptr<ViewManager> _instance;
+    std::map<std::string, ViewConfig> _viewdic;
+    std::map<std::string, eng::Ref<eng::Node>> _viewlayers;
+    std::map<std::string, eng::Ref<ViewBase>> _existviews;
+    std::map<ViewDepth, int> _depthiters;
+    std::map<ViewDepth, std::vector<eng::Ref<ViewBase>>> _dicDepthViews;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include "game/shell/ViewBase.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng {
+class Button;
+class ComponentFactory;
+class Text;
+}  // namespace eng
+class AnimTool;
+
+/// Colour of a prompt button: its background and the colour of its label.
+enum class popBtnColorType : std::int32_t {
+    red = 0,
+    blue = 1,
+};
+
+/// One confirmation request. The answer is the label text of the pressed button, which the caller
+/// compares with the localised label it put on the button.
+class PromptBoxViewData final : public ViewData {
+public:
+    std::string Content;
+    std::function<void(const std::string&)> Callback;
+    std::string btn1Text;
+    std::string btn2Text;
+    popBtnColorType btn1Color = popBtnColorType::red;
+    popBtnColorType btn2Color = popBtnColorType::red;
+    bool isShowClose = false;
+    bool isOneBtn = false;
+};
+
+/// The game's one confirmation dialog: a message with one or two coloured buttons (and optionally a
+/// cross), popping in when it opens and out before it answers.
+class PromptBoxView final : public ViewBase {
+public:
+    static constexpr const char* kClassName = "PromptBoxView";
+    const char* TypeName() const override { return kClassName; }
+
+    /// Child paths this screen binds (its contract with layouts/PromptBoxView.json).
+    static constexpr const char* kPanelPath = "panel";
+    static constexpr const char* kContentPath = "panel/txtContent";
+    static constexpr const char* kBtn1Path = "panel/btn1";
+    static constexpr const char* kBtn2Path = "panel/btn2";
+    static constexpr const char* kClosePath = "panel/btnClose";
+    /// Label colours, also used by the button text recolouring widget.
+    static constexpr const char* kRedLabel = "#68353C";
+    static constexpr const char* kBlueLabel = "#344C6B";
+
+    /// Registers the screen with the template factory.
+    static void Register(eng::ComponentFactory& factory);
+
+    void Init(const ViewDataPtr& data) override;
+    /// Keeps the record (none when `data` is not a PromptBoxViewData), lays the dialog out and pops
+    /// it in.
+    void Open(const ViewDataPtr& data) override;
+    void Close() override;
+    void RegisterButtons() override;
+
+    void OnFresh();
+    void OnClicked1();
+    void OnClicked2();
+    void OnClickedClose();
+
+    eng::Text* txtContent = nullptr;
+    eng::Button* btn1 = nullptr;
+    eng::Button* btn2 = nullptr;
+    eng::Button* btnClose = nullptr;
+    AnimTool* animTool = nullptr;
+
+    const std::shared_ptr<PromptBoxViewData>& data() const { return _data; }
+
+private:
+    void Bind();
+    /// Pops the dialog out, then answers `label` (when `answer` is set) and closes.
+    void Leave(bool answer, const std::string& label);
+    static void SetButton(eng::Button* button, const std::string& label, popBtnColorType color);
+
+    std::shared_ptr<PromptBoxViewData> _data;
+    /// Set by the first press of an opening: a second tap while the dialog pops out must not give
+    /// the caller a second answer (a card deleted twice, two free uses consumed).
+    bool answered_ = false;
+    /// Where the template puts the first button beside the second; alone it moves to the middle.
+    float btn1X_ = 0;
+};
