@@ -36,6 +36,9 @@ namespace {
 const bool pinnedAtStart = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The software GL rasterises on the calling thread: test frames are small, and LeakSanitizer's
+    // stop-the-world at exit then has no driver threads to trip over.
+    setenv("LP_NUM_THREADS", "0", 0);
     for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libGLX_mesa.so.0",
                             "libgbm.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);

@@ -106,6 +106,7 @@ void Log::SetEcho(bool echo) {
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel level, std::string_view tag, std::string_view message) {
+        std::lock_guard lock(mutex_);
         lines_.push_back({level, std::string(tag), std::string(message)});
     });
 }
@@ -113,18 +114,21 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { Log::RemoveSink(id_); }
 
 bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     for (const auto& line : lines_)
         if (line.message.find(text) != std::string::npos) return true;
     return false;
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    std::lock_guard lock(mutex_);
     for (const auto& line : lines_)
         if (line.level == level && line.message.find(text) != std::string::npos) return true;
     return false;
 }
 
 int LogCapture::Count(LogLevel level) const {
+    std::lock_guard lock(mutex_);
     int n = 0;
     for (const auto& line : lines_)
         if (line.level == level) ++n;

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,14 +49,22 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& Lines() const { return lines_; }
+    /// A copy: lines may arrive from worker threads while a test reads.
+    std::vector<Line> Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
     /// True when some line's message contains `text` (at `level`, or at any level when omitted).
     bool Contains(std::string_view text) const;
     bool Contains(LogLevel level, std::string_view text) const;
     int Count(LogLevel level) const;
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
 
 private:
+    mutable std::mutex mutex_;
     std::vector<Line> lines_;
     int id_ = 0;
 };
