@@ -1,0 +1,173 @@
+#include "game/character/RoleEdit.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ToggleGroup.hpp"
+#include "game/character/RoleBody.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/data/Storage.hpp"
+#include "game/shell/AudioView.hpp"
+#include "game/shell/ButtonExtension.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
+#include "game/widgets/PromptBoxView.hpp"
+
+namespace {
+
+constexpr const char* kTag = "RoleEdit";
+constexpr const char* kAskDelete = "10085";
+constexpr const char* kConfirm = "10037";
+constexpr const char* kCancel = "10038";
+
+void PlaySound(Audio sound) {
+    if (Global::A) Global::A->PlaySound(sound);
+}
+
+}  // namespace
+
+void RoleEdit::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    eng::Node& n = node();
+    auto find = [&](const char* path) {
+        eng::Node* child = n.Find(path);
+        if (!child) eng::Log::Error(kTag, fmt::format("{} has no child {}", n.name(), path));
+        return child;
+    };
+    if (eng::Node* c = find(kTogglePath)) tgItem = c->GetComponent<eng::Toggle>();
+    if (eng::Node* c = find(kRolePath)) roleBody = c->GetComponent<RoleBody>();
+    if (eng::Node* c = find(kNamePath)) txtName = c->GetComponent<eng::Text>();
+    if (eng::Node* c = find(kNameSelePath)) txtName_sele = c->GetComponent<eng::Text>();
+    if (eng::Node* c = find(kEditPath)) btnEdit = c->GetComponent<eng::Button>();
+    if (eng::Node* c = find(kDeletePath)) btnDelete = c->GetComponent<eng::Button>();
+    seleBox = find(kSelePath);
+}
+
+void RoleEdit::Init(const ViewDataPtr& data) {
+    Bind();
+    ViewBase::Init(data);
+    handlersAdded_ = true;
+    if (eng::Toggle* toggle = tgItem.Get()) {
+        eng::Node* parent = node().parent();
+        toggle->SetGroup(parent ? parent->GetComponent<eng::ToggleGroup>() : nullptr);
+    }
+}
+
+void RoleEdit::RegisterButtons() {
+    // A cell may be re-viewed (Init again): its buttons keep the one handler they got first.
+    if (handlersAdded_) return;
+    eng::Ref<RoleEdit> self(this);
+    ButtonExtension::AddListener(btnEdit.Get(), [self] {
+        if (RoleEdit* me = self.Get()) me->OnEditCallback();
+    });
+    ButtonExtension::AddListener(btnDelete.Get(), [self] {
+        if (RoleEdit* me = self.Get()) me->OnDeleteCallback();
+    });
+}
+
+void RoleEdit::RegisterToggle() {
+    if (handlersAdded_) return;
+    if (eng::Toggle* toggle = tgItem.Get()) {
+        eng::Ref<RoleEdit> self(this);
+        toggle->onValueChanged.AddListener([self](bool ison) {
+            if (RoleEdit* me = self.Get()) me->OnToggleChanged(ison);
+        });
+    }
+}
+
+void RoleEdit::Open(const ViewDataPtr& data) {
+    ViewBase::Open(data);
+    _data = ViewDataAs<RoleEditData>(data);
+    if (!_data) return;
+    std::shared_ptr<RoleEditData> card = Storage::GetRoleEditData(_data->ID);
+    if (!card) {
+        eng::Log::Error(kTag, fmt::format("没有ID = {} 的编辑人物数据", _data->ID));
+        ShowEmpty();
+        return;
+    }
+    _data->RoleData = card->RoleData;
+    _data->RoleName = card->RoleName;
+    if (!_data->RoleData) {
+        // A card stored without an outfit still shows a character rather than nothing.
+        eng::Log::Error(kTag, fmt::format("card {} has no outfit; it shows the default one", _data->ID));
+        _data->RoleData = std::make_shared<RoleBodyData>();
+    }
+    _data->RoleData->scale = kRoleScale;
+    OnFreshRole();
+    if (eng::Node* box = seleBox.Get()) box->SetActive(Storage::CurSelectRoleEditID() == _data->ID);
+}
+
+void RoleEdit::Close() { ViewBase::Close(); }
+
+void RoleEdit::ShowEmpty() {
+    if (eng::Text* t = txtName.Get()) t->SetText("");
+    if (eng::Text* t = txtName_sele.Get()) t->SetText("");
+    if (RoleBody* body = roleBody.Get()) body->node().SetActive(false);
+    if (eng::Node* box = seleBox.Get()) box->SetActive(false);
+}
+
+void RoleEdit::OnFreshRole() {
+    if (!_data) return;
+    if (eng::Text* t = txtName.Get()) t->SetText(_data->RoleName);
+    if (eng::Text* t = txtName_sele.Get()) t->SetText(_data->RoleName);
+    if (RoleBody* body = roleBody.Get()) {
+        body->ReView(_data->RoleData);
+        body->HidePart(GoodsType::Light);
+        body->HidePart(GoodsType::Sticker);
+    }
+}
+
+void RoleEdit::SetToggle(bool ison) {
+    if (eng::Toggle* toggle = tgItem.Get()) toggle->SetIsOn(ison);
+}
+
+void RoleEdit::SetDeleteVisible(bool isvisible) {
+    if (eng::Button* b = btnDelete.Get()) b->node().SetActive(isvisible);
+}
+
+void RoleEdit::OnToggleChanged(bool ison) {
+    if (ison) {
+        if (_data && _data->SwitchCallBack) _data->SwitchCallBack(this);
+        PlaySound(Audio::Switch);
+    }
+    SetDeleteVisible(!ison);
+    if (eng::Node* box = seleBox.Get()) box->SetActive(ison);
+}
+
+void RoleEdit::OnEditCallback() {
+    if (_data && _data->EditCallBack) _data->EditCallBack(this);
+}
+
+void RoleEdit::OnDeleteCallback() {
+    if (!_data) return;
+    // The answer is told apart by its label: with the labels missing or alike, "cancel" would
+    // delete the card.
+    const std::string confirm = LanguageConfig::GetTextOrEmpty(kConfirm);
+    if (confirm.empty() || confirm == LanguageConfig::GetTextOrEmpty(kCancel)) {
+        eng::Log::Error(kTag, fmt::format("the labels {} and {} are missing or alike; card {} cannot be deleted", kConfirm,
+                                          kCancel, _data->ID));
+        return;
+    }
+    auto ask = std::make_shared<PromptBoxViewData>();
+    ask->Content = LanguageConfig::GetTextOrEmpty(kAskDelete);
+    ask->btn1Text = LanguageConfig::GetTextOrEmpty(kCancel);
+    ask->btn1Color = popBtnColorType::blue;
+    ask->btn2Text = LanguageConfig::GetTextOrEmpty(kConfirm);
+    ask->btn2Color = popBtnColorType::red;
+    eng::Ref<RoleEdit> self(this);
+    const std::int32_t id = _data->ID;
+    ask->Callback = [self, id](const std::string& answer) {
+        if (answer != LanguageConfig::GetTextOrEmpty(kConfirm)) return;
+        eng::Log::Info(kTag, "点击了yes按钮啊");
+        PlaySound(Audio::del);
+        const bool removed = Storage::RemoveRoleEditDataByID(id);
+        // The cell may have been taken back into its pool while the question was open.
+        RoleEdit* me = self.Get();
+        if (me && me->_data && me->_data->ID == id && me->_data->DeleteCallBack) me->_data->DeleteCallBack(removed, me);
+    };
+    ViewManager* vm = Global::VM ? Global::VM : &ViewManager::Instance();
+    vm->OpenView<PromptBoxView>(ask);
+}
