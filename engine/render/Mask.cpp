@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/SubtreeCache.hpp"
 #include "engine/ui/Image.hpp"
 
 #include <algorithm>
@@ -48,8 +49,8 @@ bool Mask::PreparePicture(Renderer& renderer, const Sprite& sprite) {
     picture_.reset();
     int w = sprite.region.w, h = sprite.region.h;
     if (w <= 0 || h <= 0) return false;
-    // A transparent border lets the multiply pass cover the whole scratch target: outside the
-    // picture the clamped samples read alpha 0, whatever the transform.
+    // A copy with a transparent border of one texel: the multiply pass covers the picture's quad
+    // grown by that border, so its edge falls off to alpha 0 filtered, whatever the transform.
     auto tex = Texture::CreateTarget(renderer.sdl(), w + 2, h + 2, sprite.name + "#mask");
     if (!tex) return false;
     float tw = float(sprite.texture->width()), th = float(sprite.texture->height());
@@ -143,6 +144,19 @@ bool Mask::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     if (!SDL_IntersectRect(&b, &screen, &b)) return true;
     if (const SDL_Rect* clip = r.CurrentClip())
         if (!SDL_IntersectRect(&b, clip, &b)) return true;
+    // Unchanged children under an unchanged mask: the last result is composited again, without
+    // drawing them or switching targets (most frames, also while another layer changes).
+    uint64_t where = uint64_t(uint16_t(b.x)) << 48 | uint64_t(uint16_t(b.y)) << 32 | uint64_t(uint16_t(b.w)) << 16 | uint16_t(b.h);
+    bool cacheable = false;
+    uint64_t hash = ChildrenLookHash(node(), LookSeed(m, info.alpha, out, where ^ uint64_t(uintptr_t(sprite.get()))), cacheable);
+    if (kept_ && cacheable && hash == keptHash_ && scratch_) {
+        ++reuses_;
+        Composite(r);
+        return true;
+    }
+    kept_ = false;
+    keptHash_ = hash;
+    keepable_ = cacheable;
     if (!scratch_ || scratch_->width() != b.w || scratch_->height() != b.h) {
         scratch_ = Texture::CreateTarget(r.sdl(), b.w, b.h, "mask scratch");
         if (!scratch_) return true;
@@ -176,9 +190,17 @@ void Mask::EndChildren(DrawContext& ctx, const NodeDrawInfo&) {
     DrawFan(r, picture_->get(), poly, pictureUv, MultiplyByAlphaBlend());
     r.PopTarget();
     ctx.worldToPixel = savedWorldToPixel_;
+    poly_ = std::move(poly);
+    kept_ = keepable_;
+    Composite(r);
+}
+
+void Mask::Composite(Renderer& r) const {
+    float w = float(bounds_.w), h = float(bounds_.h);
     Vec2 shift{float(bounds_.x), float(bounds_.y)};
-    for (auto& pt : poly) pt += shift;
-    DrawFan(r, scratch_->get(), poly, [&](Vec2 pt) { return Vec2{(pt.x - shift.x) / w, (pt.y - shift.y) / h}; },
+    std::vector<Vec2> onTarget = poly_;
+    for (auto& pt : onTarget) pt += shift;
+    DrawFan(r, scratch_->get(), onTarget, [&](Vec2 pt) { return Vec2{(pt.x - shift.x) / w, (pt.y - shift.y) / h}; },
             PremultipliedBlend());
 }
 
@@ -189,6 +211,7 @@ bool Mask::PassesRaycast(const NodeDrawInfo& info, Vec2 world) const {
 }
 
 void Mask::OnDestroy() {
+    kept_ = false;
     scratch_.reset();
     picture_.reset();
 }

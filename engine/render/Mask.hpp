@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -34,11 +36,15 @@ public:
     bool PassesRaycast(const NodeDrawInfo& info, Vec2 world) const override;
     void OnDestroy() override;
 
+    /// How many frames reused the last result because nothing under the mask changed.
+    int reuseCount() const { return reuses_; }
+
     /// Blend mode that multiplies the target (colour and alpha) by the source's alpha.
     static SDL_BlendMode MultiplyByAlphaBlend();
 
 private:
     bool PreparePicture(Renderer& renderer, const Sprite& sprite);
+    void Composite(Renderer& renderer) const;
 
     bool active_ = false;
     Affine savedWorldToPixel_;
@@ -48,7 +54,12 @@ private:
     std::shared_ptr<Texture> scratch_;
     std::shared_ptr<Texture> picture_;  // the mask picture with a transparent border of one pixel
     std::weak_ptr<Sprite> pictureSource_;
+    std::vector<Vec2> poly_;  // the composited part of the scratch, in scratch pixels
     bool reported_ = false;
+    bool kept_ = false;       // the scratch holds a result that can be drawn again
+    bool keepable_ = false;
+    uint64_t keptHash_ = 0;
+    int reuses_ = 0;
 };
 
 /// Where `sprite`'s picture lies inside `local` (the rectangle an image stretches its logical

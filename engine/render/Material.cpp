@@ -113,13 +113,11 @@ std::shared_ptr<Sprite> Material::DrawSprite(const std::shared_ptr<Sprite>& spri
     if (shift.IsIdentity()) return sprite;
     uint64_t key = shift.Key();
     for (auto& v : variants_)
-        if (v.sourceSprite.lock() == sprite && v.source.lock() == sprite->texture) {
-            if (v.key == key) return v.sprite;
-            // The values changed: make this sprite's variant again below.
-            v.sprite.reset();
-            v.key = 0;
-        }
-    std::erase_if(variants_, [&](const Variant& v) { return v.sourceSprite.expired() || !v.sprite; });
+        if (v.key == key && v.sourceSprite.lock() == sprite && v.source.lock() == sprite->texture) return v.sprite;
+    // Variants of older values are of no use any more; those of pieces no longer shown go when
+    // their sprites do, or, past a handful, oldest first.
+    std::erase_if(variants_, [&](const Variant& v) { return v.key != key || v.sourceSprite.expired(); });
+    if (variants_.size() >= 64) variants_.erase(variants_.begin());
     auto tex = RecolouredTexture(sprite->texture, shift);
     if (!tex) return sprite;  // cannot read the pixels: draw the picture as it is
     auto out = std::make_shared<Sprite>(*sprite);

@@ -121,7 +121,11 @@ uint8_t RoundByte(float v) { return uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f); }
 struct ReadbackEntry {
     std::weak_ptr<Texture> source;
     std::shared_ptr<const PixelBuffer> pixels;
+    uint64_t lastUse = 0;
 };
+// CPU copies are kept for the next colour change of the same piece, within a budget: a phone
+// cannot hold a copy of every piece ever recoloured.
+constexpr size_t kReadbackBudget = size_t(64) << 20;
 struct VariantKey {
     const Texture* source;
     uint64_t shift;
@@ -136,6 +140,7 @@ struct VariantEntry {
 // outlives the renderer that made it.
 struct Caches {
     std::unordered_map<const Texture*, ReadbackEntry> readbacks;
+    uint64_t uses = 0;
     std::map<VariantKey, VariantEntry> variants;
     template <class M>
     static void Prune(M& map) {
@@ -231,7 +236,10 @@ std::shared_ptr<const PixelBuffer> ReadTexturePixels(const std::shared_ptr<Textu
     if (!texture) return nullptr;
     auto& c = C();
     if (auto it = c.readbacks.find(texture.get()); it != c.readbacks.end()) {
-        if (auto alive = it->second.source.lock(); alive == texture) return it->second.pixels;
+        if (auto alive = it->second.source.lock(); alive == texture) {
+            it->second.lastUse = ++c.uses;
+            return it->second.pixels;
+        }
         c.readbacks.erase(it);
     }
     Renderer* r = Renderer::Current();
@@ -253,7 +261,15 @@ std::shared_ptr<const PixelBuffer> ReadTexturePixels(const std::shared_ptr<Textu
     ENG_FAIL_IF(!ok, nullptr, "Recolour", "cannot read back texture {}", texture->name());
     ++RecolourStats::readbacks;
     Caches::Prune(c.readbacks);
-    c.readbacks[texture.get()] = {texture, out};
+    size_t total = out->rgba.size();
+    for (auto& [k, e] : c.readbacks) total += e.pixels->rgba.size();
+    while (total > kReadbackBudget && !c.readbacks.empty()) {
+        auto oldest = std::min_element(c.readbacks.begin(), c.readbacks.end(),
+                                       [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+        total -= oldest->second.pixels->rgba.size();
+        c.readbacks.erase(oldest);
+    }
+    c.readbacks[texture.get()] = {texture, out, ++c.uses};
     return out;
 }
 

@@ -104,6 +104,26 @@ bool HashNode(Hasher& hs, const Node& n) {
 
 }  // namespace
 
+uint64_t ChildrenLookHash(const Node& node, uint64_t seed, bool& cacheable) {
+    Hasher hs;
+    hs.Mix(seed);
+    cacheable = true;
+    for (auto& ch : node.children()) {
+        hs.P(ch.get());
+        cacheable = HashNode(hs, *ch) && cacheable;
+    }
+    return hs.h;
+}
+
+uint64_t LookSeed(const Affine& toPixels, float alpha, SDL_Point target, uint64_t extra) {
+    Hasher hs;
+    hs.A(toPixels);
+    hs.F(alpha);
+    hs.Mix(uint64_t(uint32_t(target.x)) << 32 | uint32_t(target.y));
+    hs.Mix(extra);
+    return hs.h;
+}
+
 void SubtreeCache::MarkChanged(Node& node) {
     for (Node* n = &node; n; n = n->parent())
         if (auto* c = n->GetComponent<SubtreeCache>()) ++c->changes_;
@@ -118,21 +138,14 @@ void SubtreeCache::DrawCache(DrawContext& ctx) const {
 
 bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     composing_ = fromCache_ = false;
-    Hasher hs;
-    bool cacheable = true;
-    hs.Mix(changes_);
-    hs.A(ctx.worldToPixel * info.localToWorld);
-    hs.F(info.alpha);
-    hs.F(info.localRect.w), hs.F(info.localRect.h);
     SDL_Point out = ctx.renderer.OutputSize();
-    hs.Mix(uint64_t(out.x) << 32 | uint64_t(out.y));
-    for (auto& ch : info.node.children()) {
-        hs.P(ch.get());
-        cacheable = HashNode(hs, *ch) && cacheable;
-    }
-    if (!cacheable) hs.Mix(uint64_t(Time::frameCount()) ^ 0x5bd1e995u);
-    if (!cacheable || hs.h != lastHash_) {
-        lastHash_ = hs.h;
+    Hasher size;
+    size.F(info.localRect.w), size.F(info.localRect.h);
+    uint64_t seed = LookSeed(ctx.worldToPixel * info.localToWorld, info.alpha, out, size.h ^ changes_);
+    bool cacheable = true;
+    uint64_t hash = ChildrenLookHash(info.node, seed, cacheable);
+    if (!cacheable || hash != lastHash_) {
+        lastHash_ = hash;
         stable_ = 0;
         valid_ = false;
         return false;

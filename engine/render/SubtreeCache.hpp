@@ -9,6 +9,13 @@
 
 namespace eng {
 
+/// A hash of everything the look of `node`'s children depends on, mixed with `seed`.
+/// `cacheable` turns false when something under it changes every frame or cannot be seen into
+/// (live particles, unknown drawing components).
+uint64_t ChildrenLookHash(const Node& node, uint64_t seed, bool& cacheable);
+/// A seed for the hash from where the node lands on its target.
+uint64_t LookSeed(const Affine& toPixels, float alpha, SDL_Point target, uint64_t extra);
+
 /// Keeps what its node's children drew in a texture while nothing under it changes, and draws
 /// that texture instead of the children: most frames of a dress-up screen show the same
 /// character. Each frame it hashes what the children's look depends on (active flags,

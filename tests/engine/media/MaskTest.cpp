@@ -42,6 +42,33 @@ TEST_F(MediaTest, MaskShowsChildOnlyWhereItsPictureIsOpaqueAndWholeWhenDisabled)
     EXPECT_TRUE(Near(At({100, 0}), kBlack)) << At({100, 0});
 }
 
+TEST_F(MediaTest, MaskDrawsItsLastResultAgainUntilSomethingUnderItChanges) {
+    Node* maskNode = Place(canvas(), "Mask", {0, 0}, {400, 400});
+    AddImage(*maskNode, LeftHalf());
+    auto* mask = maskNode->AddComponent<Mask>();
+    mask->showMaskGraphic = false;
+    Node* child = Place(*maskNode, "Child", {0, 0}, {600, 600});
+    Image* img = AddImage(*child, Solid({255, 255, 255, 255}), Color(1, 0, 0, 1));
+
+    ASSERT_TRUE(h().Capture());
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(mask->reuseCount(), 1);
+    EXPECT_TRUE(Near(At({-100, 0}), kRed));
+    EXPECT_TRUE(Near(At({100, 0}), kBlack));
+
+    img->color = {0, 0, 1, 1};
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(mask->reuseCount(), 1);
+    EXPECT_TRUE(Near(At({-100, 0}), {0, 0, 255, 255})) << At({-100, 0});
+    maskNode->rect.anchoredPosition.x = 100;  // the mask moves: drawn afresh where it is now
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(At({50, 0}), {0, 0, 255, 255})) << At({50, 0});
+    EXPECT_TRUE(Near(At({-150, 0}), kBlack)) << At({-150, 0});
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(mask->reuseCount(), 2);
+    EXPECT_TRUE(Near(At({50, 0}), {0, 0, 255, 255})) << At({50, 0});
+}
+
 TEST_F(MediaTest, MaskGraphicDrawsUnderTheChildrenWhenShown) {
     Node* maskNode = Place(canvas(), "Mask", {0, 0}, {400, 400});
     AddImage(*maskNode, LeftHalf({0, 0, 255, 255}));
