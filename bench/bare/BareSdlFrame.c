@@ -2,6 +2,7 @@
    render driver and hints) and present one cleared frame. The one-pixel read makes the driver draw
    the frame, as Mesa's software GL defers drawing until something reads it back. */
 #include <SDL.h>
+#include <stdio.h>
 
 int main(int argc, char** argv) {
     (void)argc;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     SDL_Rect one = {0, 0, 1, 1};
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     SDL_RenderPresent(renderer);
+    /* The same marker the game writes, so both are timed to their first frame. */
+    fprintf(stderr, "first frame drawn\n");
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -159,6 +159,11 @@ bool App::Init() {
             w = h * 9 / 16;
         }
     }
+    // Ask for the context the opengles2 renderer wants before the window exists; otherwise SDL
+    // recreates the window for it and loads the whole GL driver a second time.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -205,6 +210,13 @@ void App::OpenDataFolder() {
     Prefs::Open(Files::PathOf("prefs.db"));
 }
 
+void App::NoteFirstFrame() {
+    if (firstFrameNoted_) return;
+    firstFrameNoted_ = true;
+    // Start-up time is what players feel first; the cold-start benchmark reads this line.
+    Log::Info("App", fmt::format("first frame drawn {} ms after start-up", SDL_GetTicks64()));
+}
+
 void App::UpdateScreenMetrics() {
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
@@ -234,12 +246,17 @@ int App::Run(const Boot& boot) {
     if (options_.headless) {
         int frames = options_.frames > 0 ? options_.frames : 1;
         for (int f = 0; f < frames && !quit_; ++f) Step(1.f / 60.f, false);
-        if (!options_.screenshot.empty()) return SaveScreenshot(options_.screenshot) ? 0 : 1;
+        if (!options_.screenshot.empty()) {
+            bool saved = SaveScreenshot(options_.screenshot);
+            NoteFirstFrame();
+            return saved ? 0 : 1;
+        }
         // Without a screenshot the last frame is still drawn, and one pixel read back makes the
         // GL driver really draw it (it defers work until something reads the frame).
         Render();
         std::vector<uint8_t> pixel;
         if (renderer_) renderer_->ReadPixels({0, 0, 1, 1}, pixel);
+        NoteFirstFrame();
         return 0;
     }
     while (Frame()) {
@@ -255,6 +272,7 @@ bool App::Frame() {
     lastTicks_ = now;
     Step(dt, true);
     if (renderer_) renderer_->Present();
+    NoteFirstFrame();
     return !quit_;
 }
 

@@ -107,6 +107,7 @@ private:
     void ApplyScriptLines(int frame);
     void UpdateScreenMetrics();
     void OpenDataFolder();
+    void NoteFirstFrame();
 
     static inline App* current_ = nullptr;
     AppOptions options_;
@@ -117,6 +118,7 @@ private:
     Boot boot_;
     bool sdlStarted_ = false;
     bool quit_ = false;
+    bool firstFrameNoted_ = false;
     uint64_t lastTicks_ = 0;
     std::vector<InputLine> script_;
     std::map<int, std::vector<std::pair<int, Vec2>>> pendingUps_;  // frame → pointers to release

@@ -38,8 +38,28 @@ SDL_Color Renderer::Premul(Color c, float alpha) {
     return {byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
 }
 
+SDL_Texture* Renderer::WhiteTexture() {
+    // Flat colours are drawn with a white texel rather than the untextured program: one shader
+    // fewer for the GL driver to compile, which a software GL does on the first frame that uses it.
+    if (!white_) {
+        Surface s = Surface::CreateRgba(1, 1);
+        if (s) {
+            SDL_FillRect(s.get(), nullptr, 0xFFFFFFFF);
+            white_ = Texture::FromPremultipliedSurface(sdl_, s.get(), "white");
+        }
+    }
+    return white_ ? white_->get() : nullptr;
+}
+
 void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                         SDL_BlendMode blend) {
+    if (!texture) {
+        if (SDL_Texture* white = WhiteTexture()) {
+            static const SDL_FPoint centre[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+            texture = white;
+            uv = centre;
+        }
+    }
     if (color.a == 0 && blend == PremultipliedBlend() && color.r == 0 && color.g == 0 && color.b == 0) return;
     if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
         Flush();

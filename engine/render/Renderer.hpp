@@ -56,6 +56,7 @@ public:
 
 private:
     void ApplyClip();
+    SDL_Texture* WhiteTexture();
 
     static inline Renderer* current_ = nullptr;
     SDL_Renderer* sdl_;
@@ -70,6 +71,7 @@ private:
     };
     std::vector<TargetState> targets_;
     int drawCalls_ = 0;
+    std::shared_ptr<Texture> white_;
 };
 
 }  // namespace eng
