@@ -97,6 +97,7 @@ HWY_AFTER_NAMESPACE();
 #include "engine/render/Recolour.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/RecolourMath.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <algorithm>
@@ -113,10 +114,6 @@ HWY_EXPORT(RecolourKernel);
 #endif
 
 namespace {
-
-float Fract(float x) { return x - std::floor(x); }
-
-uint8_t RoundByte(float v) { return uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f); }
 
 struct ReadbackEntry {
     std::weak_ptr<Texture> source;
@@ -184,42 +181,12 @@ uint64_t HsvShift::Key() const {
 
 void RecolourPixelsScalar(const uint8_t* src, uint8_t* dst, size_t count, HsvShift shift) {
     for (size_t i = 0; i < count; ++i, src += 4, dst += 4) {
+        uint8_t r = src[0], g = src[1], b = src[2];
         const uint8_t alpha = src[3];
-        if (alpha == 0) {
-            dst[0] = dst[1] = dst[2] = dst[3] = 0;
-            continue;
-        }
-        const float a = float(alpha);
-        float r = std::min(1.f, src[0] / a), g = std::min(1.f, src[1] / a), b = std::min(1.f, src[2] / a);
-        float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b)), d = mx - mn;
-        float h = 0;
-        if (d > 0) {
-            if (mx == r)
-                h = (g - b) / d;
-            else if (mx == g)
-                h = 2 + (b - r) / d;
-            else
-                h = 4 + (r - g) / d;
-        }
-        h = Fract(h / 6.f + shift.hue);
-        float s = mx > 0 ? d / mx : 0;
-        s = std::clamp(s * shift.saturation, 0.f, 1.f);
-        float v = std::clamp(mx * shift.value, 0.f, 1.f);
-        float h6 = h * 6.f;
-        int sector = int(h6) % 6;
-        float f = h6 - std::floor(h6);
-        float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-        switch (sector) {
-            case 0: r = v, g = t, b = p; break;
-            case 1: r = q, g = v, b = p; break;
-            case 2: r = p, g = v, b = t; break;
-            case 3: r = p, g = q, b = v; break;
-            case 4: r = t, g = p, b = v; break;
-            default: r = v, g = p, b = q; break;
-        }
-        dst[0] = RoundByte(r * a);
-        dst[1] = RoundByte(g * a);
-        dst[2] = RoundByte(b * a);
+        RecolourPremultiplied(r, g, b, alpha, shift.hue, shift.saturation, shift.value);
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
         dst[3] = alpha;
     }
 }

@@ -1,5 +1,7 @@
 #include "tools/baker/Render.hpp"
 
+#include "engine/render/RecolourMath.hpp"
+
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
@@ -109,40 +111,6 @@ ImagePtr RenderSvg(const fs::path& svg, const Rect& region, double density, std:
     return img;
 }
 
-void RecolourPixel(unsigned char& r8, unsigned char& g8, unsigned char& b8, unsigned char a8, const Hsv& hsv) {
-    if (a8 == 0) return;
-    const double a = a8 / 255.0;
-    double r = std::min(1.0, r8 / 255.0 / a), g = std::min(1.0, g8 / 255.0 / a), b = std::min(1.0, b8 / 255.0 / a);
-    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    double h = 0, s = mx > 0 ? (mx - mn) / mx : 0, v = mx;
-    if (mx > mn) {
-        const double d = mx - mn;
-        if (mx == r) h = std::fmod((g - b) / d + 6.0, 6.0);
-        else if (mx == g) h = (b - r) / d + 2.0;
-        else h = (r - g) / d + 4.0;
-        h /= 6.0;
-    }
-    h += hsv.h;
-    h -= std::floor(h);
-    s = std::clamp(s * hsv.s, 0.0, 1.0);
-    v = std::clamp(v * hsv.v, 0.0, 1.0);
-    const double hh = h * 6.0;
-    const int i = static_cast<int>(hh) % 6;
-    const double f = hh - std::floor(hh);
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
-    }
-    r8 = static_cast<unsigned char>(std::lround(r * a * 255));
-    g8 = static_cast<unsigned char>(std::lround(g * a * 255));
-    b8 = static_cast<unsigned char>(std::lround(b * a * 255));
-}
-
 void Recolour(cairo_surface_t* s, const Hsv& hsv) {
     if (hsv.Identity()) return;
     cairo_surface_flush(s);
@@ -155,7 +123,7 @@ void Recolour(cairo_surface_t* s, const Hsv& hsv) {
             const uint32_t p = row[x];
             unsigned char a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
             if (a == 0) continue;
-            RecolourPixel(r, g, b, a, hsv);
+            eng::RecolourPremultiplied(r, g, b, a, float(hsv.h), float(hsv.s), float(hsv.v));
             row[x] = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
         }
     }

@@ -40,10 +40,10 @@ ImagePtr RenderSvg(const fs::path& svg, const Rect& region, double density, std:
 /// Intrinsic size of a document in its own units.
 bool DocumentSize(const fs::path& svg, double& w, double& h, std::string& error);
 
-/// The recolour the character applies: straight colour, RGB -> HSV, hue + h (turns, wrapped),
-/// saturation x s and value x v (clamped), back to RGB, premultiplied again.
+/// The recolour the character applies, with the renderer's own per-pixel math (RecolourMath.hpp):
+/// straight colour, RGB -> HSV, hue + h (turns, wrapped), saturation x s and value x v (clamped),
+/// back to RGB, premultiplied again.
 void Recolour(cairo_surface_t* s, const Hsv& hsv);
-void RecolourPixel(unsigned char& r, unsigned char& g, unsigned char& b, unsigned char a, const Hsv& hsv);
 
 struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;

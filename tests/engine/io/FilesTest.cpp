@@ -32,7 +32,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Files::SetDataFolder(dir_.Path("data"))); }
     void TearDown() override { Files::Reset(); }
-    iotest::TempFolder dir_;
+    TempFolder dir_;
 };
 
 TEST_F(FilesTest, WritesReadsListsAndDeletesInTheDataFolder) {
@@ -140,7 +140,7 @@ TEST_F(FilesTest, AppendsThatCannotBeStoredFailWithALogLineAndLeaveNoTornLine) {
 }
 
 TEST(FilesFolder, ADataFolderThatCannotBeCreatedIsRefused) {
-    iotest::TempFolder dir;
+    TempFolder dir;
     ASSERT_TRUE(Files::SetDataFolder(dir.Path("data")));
     ASSERT_TRUE(Files::WriteAt(dir.Path("plain-file"), "x", 1));
     eng::LogCapture log;
@@ -151,7 +151,7 @@ TEST(FilesFolder, ADataFolderThatCannotBeCreatedIsRefused) {
 }
 
 TEST(FilesFolder, TheDefaultIsTheUsersPreferenceFolder) {
-    iotest::TempFolder dir;
+    TempFolder dir;
     iotest::ScopedEnv data("XDG_DATA_HOME", dir.Path().c_str());
     Files::Reset();
     EXPECT_EQ(Files::DataFolder(), dir.Path("Atelier/Atelier"));

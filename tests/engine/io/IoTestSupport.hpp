@@ -1,33 +1,13 @@
 #pragma once
+#include "tests/support/TempFolder.hpp"
+
 #include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace iotest {
-
-/// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder final {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "atelier-io-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 /// Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv final {

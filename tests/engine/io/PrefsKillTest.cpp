@@ -103,7 +103,7 @@ std::string IntegrityOf(const std::string& db) {
 
 TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkillAtRandomMoments) {
     ASSERT_EQ(childExitCode, 0);
-    iotest::TempFolder dir;
+    TempFolder dir;
     const std::string db = dir.Path("prefs.db");
     std::mt19937 random(20240611);  // fixed: a failure can be replayed
     std::map<std::string, int> acknowledged;

@@ -32,7 +32,7 @@ protected:
     }
     static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-    iotest::TempFolder dir_;
+    TempFolder dir_;
     std::string path_;
 };
 
@@ -158,7 +158,7 @@ TEST(PrefsOpen, ABrokenDatabaseIsMovedAsideAndAFreshOneStarts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        iotest::TempFolder dir;
+        TempFolder dir;
         std::string path = dir.Path("prefs.db");
         c.breakIt(path);
         Prefs::Reset();
@@ -176,7 +176,7 @@ TEST(PrefsOpen, ABrokenDatabaseIsMovedAsideAndAFreshOneStarts) {
 }
 
 TEST(PrefsOpen, ABusyDatabaseIsLeftAloneAndTheRunGoesOnInMemory) {
-    iotest::TempFolder dir;
+    TempFolder dir;
     std::string path = dir.Path("prefs.db");
     // Another process holds the database in a rollback journal's exclusive lock.
     sqlite3* other = nullptr;
@@ -206,7 +206,7 @@ TEST(PrefsOpen, ABusyDatabaseIsLeftAloneAndTheRunGoesOnInMemory) {
 }
 
 TEST(PrefsOpen, AFolderThatCannotHoldTheDatabaseGivesAMemoryStore) {
-    iotest::TempFolder dir;
+    TempFolder dir;
     ASSERT_TRUE(eng::Files::WriteAt(dir.Path("file"), "x", 1));
     Prefs::Reset();
     eng::LogCapture log;

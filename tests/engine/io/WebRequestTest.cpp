@@ -2,12 +2,9 @@
 
 #include "engine/core/Log.hpp"
 #include "tests/engine/io/IoTestSupport.hpp"
+#include "tests/support/RefusingPort.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -64,7 +61,7 @@ protected:
 };
 
 TEST_F(WebClientTest, FileUrlsReadLocalFiles) {
-    iotest::TempFolder dir;
+    TempFolder dir;
     ASSERT_TRUE(eng::Files::WriteAt(dir.Path("Pics/DressUp-Dress-dress_1_1_1.png"), PictureBytes().data(),
                                     PictureBytes().size()));
     WebResult result = Fetch(WebRequest::Get("file://" + dir.Path("Pics/DressUp-Dress-dress_1_1_1.png")));
@@ -75,15 +72,9 @@ TEST_F(WebClientTest, FileUrlsReadLocalFiles) {
 }
 
 TEST_F(WebClientTest, RequestsThatCannotBeMadeFailWithAnErrorText) {
-    // A bound socket that never listens: connecting to it is refused at once.
-    int closedSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(closedSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(closedSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string refusedUrl = fmt::format("http://127.0.0.1:{}/pics/dress.png", ntohs(address.sin_port));
+    RefusingPort refusing;
+    ASSERT_TRUE(refusing.ok());
+    const std::string refusedUrl = refusing.Url("/pics/dress.png");
 
     const std::string urls[] = {refusedUrl, "gopher://127.0.0.1/", "http://[::1", "", "file:///no/such/file.png",
                                 "ftp://127.0.0.1/x"};
@@ -94,7 +85,6 @@ TEST_F(WebClientTest, RequestsThatCannotBeMadeFailWithAnErrorText) {
         EXPECT_TRUE(result.bytes.empty()) << url;
     }
     EXPECT_NE(Fetch(WebRequest::Get(refusedUrl)).error.find("onnect"), std::string::npos);
-    ::close(closedSocket);
     EXPECT_EQ(WebClient::InFlight(), 0);
 }
 

@@ -27,17 +27,12 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/FakeDevice.hpp"
+#include "tests/support/PictureServer.hpp"
 #include "tests/support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,72 +134,6 @@ inline constexpr std::string_view kPieces = R"({"data_cache":[
   {"ID":25001,"ImgName":"Doll/Eyes/hazel_0"},{"ID":25011,"ImgName":"Doll/Eyes/sky_0"},
   {"ID":27001,"ImgName":"Doll/Eyeliner/fine_0"},{"ID":29001,"ImgName":"Doll/Eyelash/natural_0"},
   {"ID":30001,"ImgName":"Doll/Lipstick/natural_0"},{"ID":30011,"ImgName":"Doll/Lipstick/cherry_0"}]})";
-
-/// A picture server on 127.0.0.1 for remote items: GET /res/<key> answers what Serve put there
-/// (404 otherwise). A held key answers only once released, so a test decides the order in which
-/// downloads arrive.
-class PictureServer final {
-public:
-    PictureServer() {
-        server_.Get(R"(/res/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string key = req.matches[1];
-            std::unique_lock lock(mutex_);
-            ++hits_[key];
-            released_.wait_for(lock, std::chrono::seconds(20), [&] { return !held_.count(key) || closing_; });
-            auto it = files_.find(key);
-            if (it == files_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "image/png");
-        });
-        // One request per connection: stopping the server then never waits for an idle keep-alive.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~PictureServer() {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            released_.notify_all();
-        }
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    std::string BaseUrl() const { return fmt::format("http://127.0.0.1:{}/res/", port_); }
-    /// Serves the bytes of a baked picture file (relative to the asset root) under `key`.
-    void ServeFile(const std::string& key, const std::string& assetFile) {
-        auto bytes = eng::Resources::ReadFile(assetFile);
-        ASSERT_TRUE(bytes.has_value()) << assetFile;
-        std::lock_guard lock(mutex_);
-        files_[key] = *bytes;
-    }
-    void Hold(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        held_.insert(key);
-    }
-    void Release(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        held_.erase(key);
-        released_.notify_all();
-    }
-    int Hits(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        return hits_[key];
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::map<std::string, std::string> files_;
-    std::map<std::string, int> hits_;
-    std::set<std::string> held_;
-    bool closing_ = false;
-};
 
 /// A headless scene with a clean game state, an in-memory save store, the character's components
 /// registered and a canvas to put characters on.

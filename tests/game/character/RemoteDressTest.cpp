@@ -28,7 +28,7 @@ protected:
         dresses.insert(dresses.rfind("]}"), kRemoteItems);
         pieces.insert(pieces.rfind("]}"), kRemotePieces);
         LoadTables(chartest::kTypes, dresses, pieces);
-        server_ = std::make_unique<chartest::PictureServer>();
+        server_ = std::make_unique<PictureServer>();
         server_->ServeFile("Doll/Dress/mermaid_0.png", "remote/Doll/Dress/mermaid_0.png");
         server_->ServeFile("Doll/Dress/mermaid_1.png", "remote/Doll/Dress/mermaid_1.png");
         for (const char* name : {"Doll/Dress/gown_0", "Doll/Dress/gown_1", "Doll/Top/tee_0", "Doll/Top/tee_2"})
@@ -48,7 +48,7 @@ protected:
         return body_->ListMaskUnderwear[0]->enabled() && shape->sprite ? shape->sprite->name : "";
     }
 
-    std::unique_ptr<chartest::PictureServer> server_;
+    std::unique_ptr<PictureServer> server_;
     RoleBody* body_ = nullptr;
     std::shared_ptr<RoleBodyData> data_;
 };

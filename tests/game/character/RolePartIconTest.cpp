@@ -69,7 +69,7 @@ TEST_F(PartIconTest, PiecesGoIntoTheHolderPlacedByTheItemsIconSettings) {
 }
 
 TEST_F(PartIconTest, TheFrameClipsOnlyOnceBothRemotePiecesAreIn) {
-    chartest::PictureServer server;
+    PictureServer server;
     server.ServeFile("Doll/Top/tank_0.png", "Doll/Top/tank_0.png");
     server.ServeFile("Doll/Top/tank_2.png", "Doll/Top/tank_2.png");
     server.Hold("Doll/Top/tank_2.png");
@@ -86,7 +86,7 @@ TEST_F(PartIconTest, TheFrameClipsOnlyOnceBothRemotePiecesAreIn) {
 }
 
 TEST_F(PartIconTest, APictureOfTheItemShownBeforeIsIgnored) {
-    chartest::PictureServer server;
+    PictureServer server;
     server.ServeFile("Doll/Top/tank_0.png", "Doll/Top/tank_0.png");
     server.ServeFile("Doll/Top/tank_2.png", "Doll/Top/tank_2.png");
     server.Hold("Doll/Top/tank_0.png");

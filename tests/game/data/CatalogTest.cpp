@@ -194,7 +194,7 @@ protected:
     void Write(const std::string& name, std::string_view text) {
         datatest::WriteFile(assets_.Path() + "/Data/" + name + ".json", text);
     }
-    datatest::TempFolder assets_;
+    TempFolder assets_;
 };
 
 }  // namespace

@@ -12,20 +12,16 @@
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 #include "sdk/device/FakeDevice.hpp"
+#include "tests/support/PictureServer.hpp"
 #include "tests/support/TestSupport.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <map>
-#include <set>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace phototest {
 
@@ -42,71 +38,6 @@ inline eng::Bytes MakePng(int w, int h, SDL_Color c) {
 }
 
 inline std::string Str(const eng::Bytes& b) { return std::string(b.begin(), b.end()); }
-
-/// A picture server on 127.0.0.1: GET /res/<key> answers what `Serve` put there (404 otherwise)
-/// and counts every request. A held key answers only once released.
-class PictureServer final {
-public:
-    PictureServer() {
-        server_.Get(R"(/res/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string key = req.matches[1];
-            std::unique_lock lock(mutex_);
-            ++hits_[key];
-            changed_.notify_all();
-            changed_.wait_for(lock, std::chrono::seconds(20), [&] { return !held_.count(key) || closing_; });
-            auto it = files_.find(key);
-            if (it == files_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "image/png");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~PictureServer() { Stop(); }
-
-    void Stop() {
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            changed_.notify_all();
-        }
-        if (thread_.joinable()) {
-            server_.stop();
-            thread_.join();
-        }
-    }
-    std::string BaseUrl() const { return fmt::format("http://127.0.0.1:{}/res/", port_); }
-    void Serve(const std::string& key, std::string bytes) {
-        std::lock_guard lock(mutex_);
-        files_[key] = std::move(bytes);
-    }
-    void Hold(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        held_.insert(key);
-    }
-    void Release(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        held_.erase(key);
-        changed_.notify_all();
-    }
-    int Hits(const std::string& key) {
-        std::lock_guard lock(mutex_);
-        return hits_[key];
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<std::string, std::string> files_;
-    std::map<std::string, int> hits_;
-    std::set<std::string> held_;
-    bool closing_ = false;
-};
 
 /// A headless scene with a fresh tool, an in-memory save store and a fake device whose camera
 /// folder is inside the test's data folder.

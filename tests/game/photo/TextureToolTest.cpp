@@ -1,9 +1,5 @@
 #include "tests/game/photo/PhotoFixture.hpp"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/RefusingPort.hpp"
 
 #include <optional>
 #include <set>
@@ -12,7 +8,6 @@ namespace {
 
 using phototest::MakePng;
 using phototest::PhotoTest;
-using phototest::PictureServer;
 using phototest::Str;
 
 constexpr const char* kDress = "DressUp/Dress/dress_1_1_1";
@@ -168,15 +163,9 @@ TEST_F(RemoteTest, AnImageDestroyedBeforeItsPictureArrivesIsNotTouched) {
 }
 
 TEST_F(RemoteTest, FailedLoadsDeliverNoPictureWithALogLineAndKeepThePreviousOne) {
-    // A bound socket that never listens: connecting to it is refused at once.
-    int closedSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(closedSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(closedSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string refused = fmt::format("http://127.0.0.1:{}/res/", ntohs(address.sin_port));
+    RefusingPort refusing;
+    ASSERT_TRUE(refusing.ok());
+    const std::string refused = refusing.Url("/res/");
     server_.Serve("DressUp/Dress/broken.png", "definitely not a PNG");
     struct Case {
         const char* name;
@@ -211,7 +200,6 @@ TEST_F(RemoteTest, FailedLoadsDeliverNoPictureWithALogLineAndKeepThePreviousOne)
         EXPECT_EQ(tool().cachedTextureCount(), 0u);
     }
     EXPECT_TRUE(eng::Files::List("Pics").empty()) << "nothing that failed is cached";
-    ::close(closedSocket);
 }
 
 TEST_F(RemoteTest, AStalledDownloadTimesOutAndTheLayerKeepsItsPicture) {

@@ -51,7 +51,7 @@ TEST(DeviceLocale, TheDesktopReadsThePreferredLocalesAndHonoursTheOverride) {
 }
 
 TEST(DesktopDevice, CameraFolderIsThePicturesFolderPlusGame) {
-    iotest::TempFolder home;
+    TempFolder home;
     iotest::ScopedEnv homeVar("HOME", home.Path().c_str());
     iotest::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
     sdk::DesktopDevice device;
@@ -110,7 +110,7 @@ TEST(FakeDevice, TestsDriveEveryPermissionOutcomeAndSeeEveryCall) {
     EXPECT_EQ(answers.back(), PermissionResult::Denied);
     EXPECT_EQ(fake.permissionRequests, 5);
 
-    iotest::TempFolder dir;
+    TempFolder dir;
     ASSERT_TRUE(eng::Files::WriteAt(dir.Path("gm1.jpg"), "png", 3));
     EXPECT_TRUE(Device::Get().ShareFile(dir.Path("gm1.jpg")));
     EXPECT_FALSE(Device::Get().ShareFile(dir.Path("gm2.jpg")));
