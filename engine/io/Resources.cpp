@@ -61,33 +61,101 @@ nlohmann::json Resources::LoadTemplate(std::string_view name) {
     return j;
 }
 
+namespace {
+
+// Fills the sprite table straight from the parser's events: sprites.json names every picture of
+// the game, and building a document of it first costs more than the rest of the first frame's
+// loading put together.
+class SpriteInfoReader final : public nlohmann::json::json_sax_t {
+public:
+    explicit SpriteInfoReader(std::unordered_map<std::string, Resources::SpriteInfo>& out) : out_(out) {}
+
+    bool null() override { return true; }
+    bool boolean(bool v) override {
+        if (depth_ == 2 && key_ == "remote") info_.remote = v;
+        return true;
+    }
+    bool number_integer(number_integer_t v) override { return Number(float(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(float(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Number(float(v)); }
+    bool string(string_t& v) override {
+        if (depth_ == 2 && key_ == "file") info_.file = std::move(v);
+        return true;
+    }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        ++depth_;
+        if (depth_ == 2) {
+            info_ = {};
+            hasCw_ = hasCh_ = false;
+        }
+        return true;
+    }
+    bool end_object() override {
+        if (depth_ == 2) {
+            if (!hasCw_) info_.cw = info_.w;
+            if (!hasCh_) info_.ch = info_.h;
+            out_[name_] = std::move(info_);
+        }
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++depth_;
+        borderIndex_ = 0;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth_ == 1) name_ = k;
+        if (depth_ == 2) key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
+
+private:
+    bool Number(float v) {
+        if (depth_ == 3 && key_ == "border") {
+            if (borderIndex_ < 4) info_.border[borderIndex_++] = v;
+        } else if (depth_ == 2) {
+            if (key_ == "x") info_.x = v;
+            else if (key_ == "y") info_.y = v;
+            else if (key_ == "w") info_.w = v;
+            else if (key_ == "h") info_.h = v;
+            else if (key_ == "cw") info_.cw = v, hasCw_ = true;
+            else if (key_ == "ch") info_.ch = v, hasCh_ = true;
+            else if (key_ == "density") info_.density = v;
+        }
+        return true;
+    }
+
+    std::unordered_map<std::string, Resources::SpriteInfo>& out_;
+    Resources::SpriteInfo info_;
+    std::string name_, key_;
+    int depth_ = 0;
+    int borderIndex_ = 0;
+    bool hasCw_ = false, hasCh_ = false;
+};
+
+}  // namespace
+
 void Resources::LoadSpriteInfo() {
     auto& s = S();
     if (s.infoLoaded) return;
     s.infoLoaded = true;
     auto text = ReadFile("sprites.json", false);
     if (!text) return;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
+    std::unordered_map<std::string, SpriteInfo> table;
+    SpriteInfoReader reader(table);
+    bool first = text->find_first_not_of(" \t\r\n") != std::string::npos && (*text)[text->find_first_not_of(" \t\r\n")] == '{';
+    if (!first || !nlohmann::json::sax_parse(*text, &reader)) {
         Log::Error("Resources", fmt::format("{} is not a JSON object; sprites load as plain pictures", PathOf("sprites.json")));
         return;
     }
-    for (auto& [name, v] : j.items()) {
-        if (!v.is_object()) continue;
-        SpriteInfo info;
-        info.file = v.value("file", std::string());
-        info.x = v.value("x", 0.f);
-        info.y = v.value("y", 0.f);
-        info.w = v.value("w", 0.f);
-        info.h = v.value("h", 0.f);
-        info.cw = v.value("cw", info.w);
-        info.ch = v.value("ch", info.h);
-        info.density = v.value("density", 1.f);
-        info.remote = v.value("remote", false);
-        if (auto b = v.find("border"); b != v.end() && b->is_array() && b->size() == 4)
-            for (int i = 0; i < 4; ++i) info.border[i] = (*b)[size_t(i)].is_number() ? (*b)[size_t(i)].get<float>() : 0.f;
-        s.info[name] = std::move(info);
-    }
+    s.info = std::move(table);
 }
 
 const Resources::SpriteInfo* Resources::FindSpriteInfo(std::string_view name) {
