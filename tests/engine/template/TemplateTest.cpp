@@ -118,3 +118,32 @@ TEST_F(TemplateFiles, MissingSpritesAndFontsGiveNullsAndALine) {
     EXPECT_FALSE(chain.configured());
     EXPECT_EQ(chain.Measure({"abc", 20}).x, 0) << "an empty chain measures nothing instead of crashing";
 }
+
+TEST_F(TemplateFiles, SpriteTableGivesTrimOffsetsCanvasDensityBordersAndRemoteFlags) {
+    std::ofstream(root_ / "sprites.json") << R"({
+      "Doll/top":{"file":"Doll/top.png","x":120.5,"y":300,"w":400,"h":500,"cw":1000,"ch":1800,"density":2},
+      "Common/panel":{"file":"Common/panel.png","w":90,"h":60,"border":[10,12,14,16]},
+      "Remote/dress":{"file":"Remote/dress.png","w":8,"h":9,"remote":true,"extra":{"ignored":[1,2]}}})";
+    Resources::SetRoot(root_.string());
+    const auto* top = Resources::FindSpriteInfo("Doll/top");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->file, "Doll/top.png");
+    EXPECT_FLOAT_EQ(top->x, 120.5f);
+    EXPECT_FLOAT_EQ(top->cw, 1000);
+    EXPECT_FLOAT_EQ(top->density, 2);
+    const auto* panel = Resources::FindSpriteInfo("Common/panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->cw, 90) << "the canvas defaults to the picture's own size";
+    EXPECT_FLOAT_EQ(panel->border[3], 16);
+    const auto* remote = Resources::FindSpriteInfo("Remote/dress");
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->remote);
+    EXPECT_FALSE(panel->remote);
+    EXPECT_EQ(Resources::FindSpriteInfo("Nope"), nullptr);
+
+    std::ofstream(root_ / "sprites.json") << R"({"Doll/top":{"file":"x.png")";
+    Resources::SetRoot(root_.string());
+    LogCapture log;
+    EXPECT_EQ(Resources::FindSpriteInfo("Doll/top"), nullptr) << "a torn table is not half used";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites.json is not a JSON object"));
+}
