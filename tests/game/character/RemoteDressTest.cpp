@@ -60,7 +60,10 @@ TEST_F(RemoteDressTest, QuickTapsThroughRemoteItemsEndOnTheLastOne) {
     server_->Hold("Doll/Dress/mermaid_1.png");
     body_->SetDress(750);
     body_->SetDress(751);
-    ASSERT_TRUE(PumpUntil([&] { return Pictures(*body_, GoodsType::Dress)[1] == "Doll/Dress/gown_1"; }));
+    // The two pieces download separately and may arrive in either order: wait for the item's own
+    // requests to finish, then check what the layers show.
+    ASSERT_TRUE(PumpUntil([&] { return TextureTool::getInstance().PendingRequestFor(Layer(*body_, GoodsType::Dress, 0)) == 0 &&
+                                       TextureTool::getInstance().PendingRequestFor(Layer(*body_, GoodsType::Dress, 1)) == 0; }));
     EXPECT_EQ(Pictures(*body_, GoodsType::Dress), (Pics{"Doll/Dress/gown_0", "Doll/Dress/gown_1"}));
     EXPECT_FLOAT_EQ(DressHue(), 0.3f);
     EXPECT_EQ(UnderwearMask(), "Doll/Dress/gown_mask") << "the masks follow once the pictures are in";
