@@ -28,6 +28,7 @@
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/FakeDevice.hpp"
 #include "tests/support/PictureServer.hpp"
+#include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -247,23 +248,8 @@ protected:
         const auto* list = body.GetImgList(gty);
         return list && i < list->size() ? (*list)[i].Get() : nullptr;
     }
-    /// Runs frames until `done`; the real-time bound only stops a broken test.
-    bool PumpUntil(const std::function<bool()>& done) {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            h().Step();
-            if (eng::WebClient::InFlight() > 0) eng::WebClient::Wait(5);
-            else if (eng::DecodeQueue::Pending() > 0) eng::DecodeQueue::Finish();
-        }
-        return true;
-    }
-    bool Settle() {
-        return PumpUntil([] {
-            return TextureTool::getInstance().PendingLoads() == 0 && eng::DecodeQueue::Pending() == 0 &&
-                   eng::WebClient::InFlight() == 0;
-        });
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(h(), done); }
+    bool Settle() { return SettleLoads(h()); }
 
     eng::Node* canvas_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "game/shell/Global.hpp"
 #include "sdk/device/FakeDevice.hpp"
 #include "tests/support/PictureServer.hpp"
+#include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
 
 #include <SDL_image.h>
@@ -72,24 +73,8 @@ protected:
         eng::WallClock::UseSystem();
     }
 
-    /// Runs frames until `done`; the real-time bound only stops a broken test.
-    bool PumpUntil(const std::function<bool()>& done) {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            h().Step();
-            if (eng::WebClient::InFlight() > 0) eng::WebClient::Wait(5);
-            else if (eng::DecodeQueue::Pending() > 0) eng::DecodeQueue::Finish();
-        }
-        return true;
-    }
-    /// Runs frames until the tool and the queue are idle.
-    bool Settle() {
-        return PumpUntil([] {
-            return TextureTool::getInstance().PendingLoads() == 0 && eng::DecodeQueue::Pending() == 0 &&
-                   eng::WebClient::InFlight() == 0;
-        });
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(h(), done); }
+    bool Settle() { return SettleLoads(h()); }
 
     eng::Image* NewImage(const std::string& name) {
         eng::Node* n = scene().CreateNode(name);
