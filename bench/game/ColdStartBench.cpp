@@ -5,6 +5,7 @@
 // drawn and read back); BM_ColdStartScreenshot also writes that frame as PNG.
 // BM_ColdStartBareSdl opens the same window with the same render driver and presents one cleared
 // frame.
+#include "bench/BenchSupport.hpp"
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,19 +22,6 @@
 extern char** environ;
 
 namespace {
-
-std::string BenchFolder() {
-    static std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "atelier-coldstart-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(BenchFolder(), ec);
-        });
-        return pattern;
-    }();
-    return folder;
-}
 
 /// Runs the program to its end and returns the seconds from its start to the line that says its
 /// first frame is drawn (both programs write it); a negative value when it could not start, never

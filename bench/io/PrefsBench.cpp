@@ -1,6 +1,7 @@
 // Preference store latency against bare SQLite on the same table, in the same run. The raw side is
 // the best the store could do per operation: a prepared SELECT of one key, and a prepared upsert in
 // its own transaction (WAL, synchronous NORMAL), each on its own connection and database file.
+#include "bench/BenchSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
 
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int kKeys = 2000;  // about the size of a well-played store: one key per unlocked item
-
-std::string BenchFolder() {
-    static std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(BenchFolder(), ec);
-        });
-        return pattern;
-    }();
-    return folder;
-}
 
 std::string KeyOf(int i) { return "Atelierdress_item_" + std::to_string(10600000 + i); }
 
