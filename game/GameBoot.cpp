@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
+#include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/PromptBoxView.hpp"
@@ -19,6 +20,7 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
+    RegisterAdsComponents(factory);
     PromptBoxView::Register(factory);
 }
 

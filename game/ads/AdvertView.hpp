@@ -8,9 +8,9 @@
 #include <string>
 
 class AppLovinMaxSdk;
+class ApplovinLoadingTip;
 namespace eng {
 class Node;
-class ComponentFactory;
 }  // namespace eng
 
 /// The single door through which screens ask for advertisements (`Global::AD`). Opened once at
@@ -19,6 +19,9 @@ class AdvertView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "AdvertView";
     const char* TypeName() const override { return kClassName; }
+    /// Child paths of the template: the input-blocking mask and its loading tip.
+    static constexpr const char* kMaskPath = "MASK";
+    static constexpr const char* kTipPath = "MASK/tip";
 
     /// Hides MASK, creates the ad wrapper and the analytics sender and publishes them (AD, AJ).
     void Init(const ViewDataPtr& data) override;
@@ -38,4 +41,9 @@ public:
     AppLovinMaxSdk* adinstance = nullptr;
 
     void OnDestroy() override;
+
+private:
+    void ShowMask();
+    void HideMask();
+    eng::Ref<ApplovinLoadingTip> tip_;
 };
