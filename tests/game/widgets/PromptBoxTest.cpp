@@ -14,6 +14,7 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 #include "tests/support/TestSupport.hpp"
 
 #include <optional>
@@ -28,7 +29,7 @@ protected:
         eng::Prefs::Reset();
         eng::Prefs::Open(":memory:");
         RegisterGameComponents(eng::ComponentFactory::Instance());
-        PromptBoxView::Register(eng::ComponentFactory::Instance());
+        RegisterWidgetsComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
         // Something behind the dim, so the captures show the box as the player sees it.
         eng::Node* behind = scene().CreateNode("behind");
@@ -71,8 +72,8 @@ protected:
         d->btn2Color = popBtnColorType::red;
         return d;
     }
-    static bool Shown(eng::Button* b, const char* child) { return b->node().Find(child)->activeSelf(); }
-    static eng::Color Label(eng::Button* b) { return b->node().Find("text")->GetComponent<eng::Text>()->color; }
+    static bool Shown(const eng::Ref<eng::Button>& b, const char* child) { return b->node().Find(child)->activeSelf(); }
+    static eng::Color Label(const eng::Ref<eng::Button>& b) { return b->node().Find("text")->GetComponent<eng::Text>()->color; }
 
     ViewManager* vm_ = nullptr;
     std::vector<std::string> answers_;
