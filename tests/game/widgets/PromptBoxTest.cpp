@@ -16,6 +16,7 @@
 #include "game/widgets/PromptBoxView.hpp"
 #include "game/widgets/WidgetsComponents.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <optional>
 
@@ -48,13 +49,7 @@ protected:
         ResetStatics();
         eng::Prefs::Reset();
     }
-    static void ResetStatics() {
-        ViewManager::Reset();
-        Storage::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        eng::Tween::Reset();
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     /// Opens the box with a request whose answers are recorded, and lets it pop in.
     PromptBoxView* Ask(std::shared_ptr<PromptBoxViewData> data) {
