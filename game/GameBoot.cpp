@@ -10,7 +10,7 @@
 #include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
-#include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 
 namespace {
 constexpr const char* kRootTemplate = "GameHub";
@@ -20,8 +20,8 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
+    RegisterWidgetsComponents(factory);
     RegisterAdsComponents(factory);
-    PromptBoxView::Register(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {
