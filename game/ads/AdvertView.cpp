@@ -10,10 +10,6 @@
 
 void AdvertView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
-    MASK = eng::Ref<eng::Node>(node().Find(kMaskPath));
-    if (!MASK) eng::Log::Error(kClassName, std::string(kClassName) + " has no " + kMaskPath);
-    eng::Node* tip = node().Find(kTipPath);
-    tip_ = eng::Ref<ApplovinLoadingTip>(tip ? tip->GetComponent<ApplovinLoadingTip>() : nullptr);
     HideMask();
     Global::AJ = AdJustManager::Instance();
     adinstance = AppLovinMaxSdk::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.hpp"
+#include "game/ads/ApplovinLoadingTip.hpp"
 #include "game/ads/IvPlayEvent.hpp"
 #include "game/data/UiEnums.hpp"
 #include "game/shell/ViewBase.hpp"
@@ -8,7 +9,6 @@
 #include <string>
 
 class AppLovinMaxSdk;
-class ApplovinLoadingTip;
 namespace eng {
 class Node;
 }  // namespace eng
@@ -41,6 +41,12 @@ public:
     AppLovinMaxSdk* adinstance = nullptr;
 
     void OnDestroy() override;
+
+protected:
+    void DeclareBindings() override {
+        Bind(kMaskPath, MASK);
+        Bind(kTipPath, tip_);
+    }
 
 private:
     void ShowMask();
