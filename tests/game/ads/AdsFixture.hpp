@@ -34,13 +34,19 @@ protected:
     /// A fresh launch: statics reset, new SDK layers scripted by `script`, the game booted and its
     /// first frames run (the wrapper started, the network initialised, the first loads asked for).
     void Launch(const std::function<void(Net&)>& script = {}) {
+        auto net = std::make_unique<Net>();
+        Net* scripted = net.get();
+        if (script) script(*scripted);
+        LaunchWith(std::move(net));
+        net_ = scripted;
+    }
+    /// The same with another network (the house network).
+    void LaunchWith(std::unique_ptr<sdk::AdMediation> network) {
         ResetStatics();
         ResetAdsStatics();
         seen_ = 0;
-        auto net = std::make_unique<Net>();
-        net_ = net.get();
-        if (script) script(*net_);
-        sdk::AdMediation::Install(std::move(net));
+        net_ = nullptr;
+        sdk::AdMediation::Install(std::move(network));
         auto attribution = std::make_unique<sdk::FakeAttribution>();
         attribution_ = attribution.get();
         sdk::Attribution::Install(std::move(attribution));
