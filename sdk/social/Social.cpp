@@ -1,5 +1,7 @@
 #include "sdk/social/Social.hpp"
 
+#include "sdk/social/DesktopSocial.hpp"
+
 namespace sdk {
 
 namespace {
@@ -40,36 +42,6 @@ std::string Social::LoggableLink(std::string_view url) {
     out += authority;
     if (slash != std::string_view::npos) out += rest.substr(slash);
     return out;
-}
-
-void DesktopSocial::Initialise(const SocialSettings& settings, std::function<void()> done) {
-    settings_ = settings;
-    Later([this, done = std::move(done)] {
-        initialised_ = true;
-        if (done) done();
-    });
-}
-
-void DesktopSocial::FetchDeferredAppLink(std::function<void(const AppLinkResult&)> done) {
-    Later([this, done = std::move(done)] {
-        if (done) done(AppLinkResult{settings_.deferredLink, ""});
-    });
-}
-
-void FakeSocial::Initialise(const SocialSettings&, std::function<void()> done) {
-    ++initialiseCalls;
-    Later([this, done = std::move(done)] {
-        if (failInitialise) return;
-        initialised_ = true;
-        if (done) done();
-    });
-}
-
-void FakeSocial::FetchDeferredAppLink(std::function<void(const AppLinkResult&)> done) {
-    ++fetchCalls;
-    Later([this, done = std::move(done)] {
-        if (done) done(AppLinkResult{deferredLink, ""});
-    });
 }
 
 }  // namespace sdk

@@ -44,33 +44,4 @@ private:
     std::deque<std::function<void()>> queue_;
 };
 
-/// The desktop layer: initialises at once (answered on the next Poll) and answers the deferred link
-/// from its settings.
-class DesktopSocial final : public Social {
-public:
-    void Initialise(const SocialSettings& settings, std::function<void()> done) override;
-    bool IsInitialised() const override { return initialised_; }
-    void FetchDeferredAppLink(std::function<void(const AppLinkResult&)> done) override;
-
-private:
-    SocialSettings settings_;
-    bool initialised_ = false;
-};
-
-/// The layer of tests: answers like the desktop one, with the link set here, and counts calls.
-class FakeSocial final : public Social {
-public:
-    std::string deferredLink;
-    bool failInitialise = false;
-    int initialiseCalls = 0;
-    int fetchCalls = 0;
-
-    void Initialise(const SocialSettings& settings, std::function<void()> done) override;
-    bool IsInitialised() const override { return initialised_; }
-    void FetchDeferredAppLink(std::function<void(const AppLinkResult&)> done) override;
-
-private:
-    bool initialised_ = false;
-};
-
 }  // namespace sdk

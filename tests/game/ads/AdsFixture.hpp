@@ -9,7 +9,7 @@
 #include "game/ads/AppLovinMaxSdk.hpp"
 #include "sdk/ads/ScriptedAdNetwork.hpp"
 #include "sdk/attribution/FakeAttribution.hpp"
-#include "sdk/social/Social.hpp"
+#include "sdk/social/FakeSocial.hpp"
 #include "tests/game/shell/ShellFixture.hpp"
 
 #include <functional>
