@@ -148,9 +148,15 @@ void HouseAdNetwork::BuildOverlay(AdFormat format) {
     seconds_ = eng::Ref<eng::Text>(node->Find("ring/seconds")->GetComponent<eng::Text>());
     caption_ = eng::Ref<eng::Text>(node->Find("captionBar/caption")->GetComponent<eng::Text>());
     close_ = eng::Ref<eng::Node>(node->Find("close"));
+    // The overlay lives in the scene, which may outlast this network: its buttons check first.
+    std::weak_ptr<Focus> alive = focus_;
     std::string unit = showingUnit_;
-    close_->GetComponent<eng::Button>()->onClick.AddListener([this] { PressClose(); });
-    node->Find("creative")->GetComponent<eng::Button>()->onClick.AddListener([this, unit] { ReportClicked(unit); });
+    close_->GetComponent<eng::Button>()->onClick.AddListener([this, alive] {
+        if (alive.lock()) PressClose();
+    });
+    node->Find("creative")->GetComponent<eng::Button>()->onClick.AddListener([this, alive, unit] {
+        if (alive.lock()) ReportClicked(unit);
+    });
     Refresh();
 }
 

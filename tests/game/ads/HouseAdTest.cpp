@@ -1,4 +1,5 @@
 #include "engine/app/App.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -100,15 +101,22 @@ TEST_F(HouseAdTest, ARewardedHouseAdCoversEverythingTakesEveryTapAndRewardsOnlyA
     EXPECT_EQ(probeClicks_, 1) << "taps reach the game again";
 }
 
-TEST_F(HouseAdTest, ClosingARewardedHouseAdEarlyGivesNoReward) {
+TEST_F(HouseAdTest, ClosingARewardedHouseAdEarlyGivesNoRewardAndTheMusicGoesOn) {
     LaunchHouse();
+    auto* music = scene().CreateNode("music")->AddComponent<eng::MusicSource>();
+    ASSERT_TRUE(music->SetClip("Audio/BG"));
+    music->Play();
+    ASSERT_TRUE(music->isPlaying());
     std::vector<bool> results;
     Global::AD->ShowReward([&](bool ok) { results.push_back(ok); }, "随机装扮");
     h().StepSeconds(2);
+    EXPECT_TRUE(music->isPaused()) << "no music under the ad";
     EscapeFrame();
     h().Step(2);
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_FLOAT_EQ(wrapper()->TotalVideoPlayCount(), 0);
+    EXPECT_FALSE(music->isPaused());
+    EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(HouseAdTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {

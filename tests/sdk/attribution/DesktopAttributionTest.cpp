@@ -97,6 +97,13 @@ TEST_F(AttributionTest, EachEventIsOneDurableLineWithSequenceTimeLabelAndOrdered
     // A restart continues the numbering.
     Launch("").TrackEvent(Event("noads"));
     EXPECT_EQ(nlohmann::json::parse(FileLines().back())["seq"], 3);
+
+    // An event without a token is still kept, with one line that says so.
+    AttributionEvent untokened = Event("takePhoto");
+    untokened.token.clear();
+    layer_->TrackEvent(untokened);
+    EXPECT_EQ(nlohmann::json::parse(FileLines().back())["event"], "takePhoto");
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "takePhoto has no event token"));
 }
 
 TEST_F(AttributionTest, ResultsArriveOnTheNextPollNeverInsideTheCall) {
