@@ -91,6 +91,7 @@ void DesktopAttribution::Open() {
             unsent_.push_back({seq, std::move(label), line});
         }
     }
+    file_ = std::make_unique<eng::AppendFile>(kEventsFile);
 }
 
 void DesktopAttribution::Start() {
@@ -120,7 +121,7 @@ void DesktopAttribution::TrackEvent(const AttributionEvent& event) {
         eng::Log::Warn(kTag, fmt::format("{} has no event token; it is kept with its name only", event.label));
     const std::int64_t seq = lastSeq_ + 1;
     std::string line = LineFor(seq, eng::WallClock::NowUnix(), event);
-    if (!eng::Files::AppendLine(kEventsFile, line)) {
+    if (!file_->Append(line)) {
         Notify(Result::EventFailure, event.label + ": not stored");
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/io/Files.hpp"
 #include "sdk/attribution/Attribution.hpp"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ private:
     double Now() const;
 
     std::function<double()> now_;
+    std::unique_ptr<eng::AppendFile> file_;
     bool opened_ = false;
     bool collectorOn_ = false;
     std::int64_t lastSeq_ = 0;
