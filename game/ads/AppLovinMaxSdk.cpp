@@ -179,19 +179,21 @@ void AppLovinMaxSdk::PlayRv(std::function<void()> rvloadsuccess, std::function<v
         if (auto* s = self.Get()) s->InitLasetIvTime();
     };
     mRvPlayFail = std::move(failcallback);
+    const int request = ++rvRequest_;
     if (RVIsRead()) {
         RVListener->ShowRewardedAd();
         return;
     }
-    StartCoroutine(WaitRvLoading());
+    StartCoroutine(WaitRvLoading(request));
 }
 
-eng::Task AppLovinMaxSdk::WaitRvLoading() {
+eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
     IsRvToIv = false;
     int timeout = 6;
     bool shown = false;
     while (true) {
         co_await eng::WaitForSecondsRealtime(1.f);
+        if (request != rvRequest_) co_return;  // a newer request owns the callbacks now
         --timeout;
         if (RVIsRead()) {
             RVListener->ShowRewardedAd();

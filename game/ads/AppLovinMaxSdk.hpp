@@ -128,7 +128,7 @@ private:
     void InvokeRvSuccess();
     void InvokeRvFail();
     void InvokeIvEvent(IvPlayEvent e);
-    eng::Task WaitRvLoading();
+    eng::Task WaitRvLoading(int request);
     eng::Task MAX_DelayLoadRewardedAd(float seconds);
     eng::Task MAX_DelayLoadInterstitialAd(float seconds);
     eng::Task LoadAdDelayed(MAdType adType, std::string adUnitId, int generation);
@@ -138,5 +138,6 @@ private:
     int initSubscription_ = 0;
     int funnelSubscription_ = 0;
     int delayGeneration_ = 0;
-    bool waitingForRv_ = false;
+    /// Counts rewarded requests: a wait started for an earlier request stops when a new one comes.
+    int rvRequest_ = 0;
 };

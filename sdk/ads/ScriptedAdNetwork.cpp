@@ -58,10 +58,11 @@ void ScriptedAdNetwork::StartShow(AdFormat format, const std::string& unitId) {
 }
 
 void ScriptedAdNetwork::Advance(double now) {
-    // In the order they were scheduled, so a reward due with its hidden notice comes first.
+    // In the order they were scheduled, so a reward due with its hidden notice comes first. The
+    // tolerance absorbs the rounding of frame times summed on the manual clock.
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (auto& p : pending_) (p.due <= now + 1e-9 ? due : later).push_back(std::move(p));
+    for (auto& p : pending_) (p.due <= now + 1e-4 ? due : later).push_back(std::move(p));
     pending_ = std::move(later);
     std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
     for (const Pending& p : due) {

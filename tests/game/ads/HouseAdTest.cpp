@@ -121,7 +121,7 @@ TEST_F(HouseAdTest, ClosingARewardedHouseAdEarlyGivesNoRewardAndTheMusicGoesOn) 
 
 TEST_F(HouseAdTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
     LaunchHouse();
-    StepTo(61);
+    wrapper()->IvLastPlayTime = -wrapper()->IVInterval;  // as if a minute had passed since the last one
     std::vector<IvPlayEvent> outcomes;
     Global::AD->ShowInterstitial([&](IvPlayEvent e) { outcomes.push_back(e); }, AdDes::换装界面返回主界面, 1);
     h().StepSeconds(1);
