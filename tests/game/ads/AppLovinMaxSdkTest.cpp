@@ -224,3 +224,20 @@ TEST_F(AdsTest, AnUnknownEventNameIsLoggedAndNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsTest, ANewRewardedRequestTakesOverTheWaitOfTheOldOne) {
+    Launch();
+    TakeEvents();
+    std::vector<std::string> calls;
+    wrapper()->PlayRv([&] { calls.push_back("first ok"); }, [&] { calls.push_back("first fail"); }, "a");
+    StepTo(Now() + 3);
+    const double second = Now();
+    wrapper()->PlayRv([&] { calls.push_back("second ok"); }, [&] { calls.push_back("second fail"); }, "b");
+    StepTo(second + 10);
+    EXPECT_EQ(calls, std::vector<std::string>{"second fail"}) << "one end, for the request that owns the callbacks";
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ad_analysis:NoRv:0", "noads:1"}));
+}
+
+}  // namespace
