@@ -62,12 +62,7 @@ protected:
     ShellTest() { options_.assetRoot = TestAssetRoot(); }
 
     void SetUp() override {
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        device_ = device.get();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        device_ = StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         eng::ComponentFactory::Instance().Register<ProbeView>(
             "ProbeView", [](ProbeView& v, const nlohmann::json& j, eng::TemplateContext&) {
@@ -77,11 +72,8 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
+        EndGameProcess();
     }
-    static void ResetStatics() { ResetGameStatics(); }
 
     /// A scene root node carrying GameHub (awake, so HUB is set) without the start sequence.
     GameHub* MakeHub(std::vector<ViewConfig> configs = {}) {
