@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 #include "game/shell/ViewDepth.hpp"
 
 #include <cstdint>

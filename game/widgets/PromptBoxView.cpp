@@ -8,6 +8,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/shell/AnimTool.hpp"
 #include "game/shell/ButtonExtension.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/Utils.hpp"
+#include "game/shell/ViewManager.hpp"
 
 namespace {
 
@@ -26,6 +29,17 @@ void SetChildActive(eng::Node& parent, const char* name, bool active) {
 
 void PromptBoxView::Register(eng::ComponentFactory& factory) {
     factory.Register<PromptBoxView>(kClassName, [](PromptBoxView&, const nlohmann::json&, eng::TemplateContext&) {});
+    Utils::SetNoticeOpener([](const std::string& message, const std::string& button) {
+        auto prompt = std::make_shared<PromptBoxViewData>();
+        prompt->Content = message;
+        prompt->btn1Text = button;
+        prompt->btn1Color = popBtnColorType::blue;
+        prompt->isOneBtn = true;
+        if (Global::VM)
+            Global::VM->OpenView(kClassName, prompt);
+        else
+            eng::Log::Error(kTag, "no screen manager to open the notice: " + message);
+    });
 }
 
 void PromptBoxView::Bind() {
