@@ -32,6 +32,7 @@ const Rule kRules[] = {
      "the game includes no SDL, SQLite or curl header"},
     {"game/", false, R"((^|[^A-Za-z0-9_])(SDL|IMG|Mix|TTF)_[A-Za-z0-9_]+\s*\()", "the game calls no SDL function"},
     {"game/", false, R"((^|[^A-Za-z0-9_])(sqlite3|curl)_[a-z0-9_]+\s*\()", "the game calls no SQLite or curl function"},
+    {"app/", false, R"(^\s*#\s*include\s*["<]tests/)", "the game's executable includes no test header"},
     {"game/data/", true, R"(^\s*#\s*include\s*"game/shell/)", "the data records' headers do not depend on the shell"},
 };
 
