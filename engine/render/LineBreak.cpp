@@ -25,12 +25,16 @@ bool IsConditionalJapaneseStarter(char32_t cp) {
     }
 }
 
+bool IsHangul(char32_t cp) {
+    return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F);
+}
+
 const char* LanguageOf(std::string_view utf8) {
     bool han = false, hangul = false;
     for (size_t i = 0; i < utf8.size();) {
         char32_t cp = NextCodepoint(utf8, i);
         if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F)) return "ja";
-        if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F)) hangul = true;
+        if (IsHangul(cp)) hangul = true;
         if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF)) han = true;
     }
     return hangul ? "ko" : han ? "zh" : nullptr;
@@ -50,10 +54,15 @@ std::vector<LineBreak> LineBreaks(std::string_view utf8) {
         if (brks[i] == LINEBREAK_MUSTBREAK) out[i + 1] = LineBreak::Mandatory;
         else if (brks[i] == LINEBREAK_ALLOWBREAK) out[i + 1] = LineBreak::Allowed;
     }
+    // Korean is written with spaces between words and wraps there, as a Korean reader expects
+    // (the rules alone would break between any two syllables).
+    char32_t previous = 0;
     for (size_t i = 0; i < utf8.size();) {
         size_t at = i;
         char32_t cp = NextCodepoint(utf8, i);
-        if (out[at] == LineBreak::Allowed && IsConditionalJapaneseStarter(cp)) out[at] = LineBreak::None;
+        if (out[at] == LineBreak::Allowed && (IsConditionalJapaneseStarter(cp) || (IsHangul(cp) && IsHangul(previous))))
+            out[at] = LineBreak::None;
+        previous = cp;
     }
     return out;
 }

@@ -15,7 +15,7 @@ enum class LineBreak : uint8_t {
 /// libunibreak), one entry per byte offset (size + 1 entries); offsets inside a code point and
 /// offset 0 are None. Chinese and Japanese follow the strict rule: small kana and the prolonged
 /// sound mark never start a line, just as "。", "、", "！", "？" and closing brackets never do and
-/// an opening bracket never ends one. The language (for quotation marks and ambiguous widths) is
+/// an opening bracket never ends one. Korean keeps its words whole and wraps at spaces. The language (for quotation marks and ambiguous widths) is
 /// read from the text itself: kana give Japanese, Hangul Korean, other ideographs Chinese.
 std::vector<LineBreak> LineBreaks(std::string_view utf8);
 

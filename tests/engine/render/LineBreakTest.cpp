@@ -89,13 +89,16 @@ TEST_F(LineBreaking, ALastLineOfOneCharacterTakesOneFromTheLineBefore) {
     EXPECT_EQ(Wrap("保存しました\nね", one * 10), (std::vector<std::string>{"保存しました", "ね"}));
 }
 
-TEST_F(LineBreaking, LatinBreaksAtSpacesAndAfterHyphensWithoutTrailingSpaces) {
+TEST_F(LineBreaking, LatinAndKoreanWrapBetweenWordsWithoutTrailingSpaces) {
     const auto lines = FontChain::Default().Lines({"Save your changes?", 48, false, WidthOf("Save your")});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].first, "Save your");
     EXPECT_EQ(lines[0].second, WidthOf("Save your")) << "the space at the break is not part of the line";
     EXPECT_EQ(lines[1].first, "changes?");
     EXPECT_EQ(Wrap("well-known words", WidthOf("well-known") - 1), (std::vector<std::string>{"well-", "known", "words"}));
+    EXPECT_EQ(Wrap("저장소 권한이 없어 사진을", WidthOf("저장소 권한이 없") + 2),
+              (std::vector<std::string>{"저장소 권한이", "없어 사진을"}))
+        << "Korean wraps between words";
     EXPECT_EQ(Wrap("Donaudampfschifffahrt", 100), (std::vector<std::string>{"Donaudampfschifffahrt"}))
         << "a word wider than the line stays whole";
 }
