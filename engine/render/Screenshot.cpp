@@ -65,6 +65,11 @@ SDL_RWops* StringWriter(std::string& out) {
 
 }  // namespace
 
+RgbImage RgbaToRgb(const std::vector<uint8_t>& rgba, int width, int height, Color background) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return {};
+    return ToRgb(rgba, width, height, background);
+}
+
 SDL_Color RgbImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];

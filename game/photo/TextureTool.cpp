@@ -9,14 +9,13 @@
 #include "engine/io/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/Device.hpp"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -64,52 +63,16 @@ std::string EncodeUrlPath(const std::string& path) {
     return out;
 }
 
-/// SDL_RWops that appends to a byte vector (the PNG encoder writes through it).
-SDL_RWops* ByteWriter(eng::Bytes* out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = out;
-    rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-        Sint64 size = Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size());
-        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
-        return SDL_SetError("seek not supported");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
-        auto* bytes = static_cast<eng::Bytes*>(ctx->hidden.unknown.data1);
-        const auto* p = static_cast<const std::uint8_t*>(ptr);
-        bytes->insert(bytes->end(), p, p + size * num);
-        return num;
-    };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    return rw;
-}
-
-/// Encodes opaque RGB pixels as PNG; false with `error` set on failure. Safe on a worker thread.
-bool EncodePhoto(std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
-    // The frame is read back premultiplied; a photo has no transparency.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
+/// Encodes the frame as an opaque PNG; false with `error` set on failure. Safe on a worker thread.
+bool EncodePhoto(const std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
+    // The frame is read back premultiplied; a photo has no transparency, so it lies over black.
+    std::string png = eng::EncodePng(eng::RgbaToRgb(rgba, w, h));
+    if (png.empty()) {
+        error = fmt::format("cannot encode a {}x{} photo as PNG", w, h);
         return false;
     }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_RWops* rw = ByteWriter(&out);
-    bool ok = rw && IMG_SavePNG_RW(rgb, rw, 1) == 0;
-    if (!ok) error = SDL_GetError();
-    SDL_FreeSurface(rgb);
-    return ok && !out.empty();
+    out.assign(png.begin(), png.end());
+    return true;
 }
 
 }  // namespace
