@@ -89,6 +89,7 @@ App::~App() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     Input::Reset();
+    Log::Flush();
     if (current_ == this) current_ = nullptr;
 }
 
