@@ -413,7 +413,7 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, PhotoCallback finishc
             photo->ok = eng::Files::WriteAt(photo->fullPath, photo->png);
             if (!photo->ok) photo->error = "cannot write " + photo->fullPath;
         },
-        [this, alive, photo, path, release, finishcb = std::move(finishcb)] {
+        [alive, photo, path, release, finishcb = std::move(finishcb)] {
             if (!alive.expired()) release();
             if (!photo->ok) {
                 eng::Log::Error(kTag, fmt::format("照片保存失败 {}: {}", path, photo->error));
