@@ -13,6 +13,8 @@
 #include "game/shell/Global.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <cmath>
 
 using eng::Prefs;
@@ -50,6 +52,9 @@ constexpr std::string_view kRandFree = "Rand_Free";
 
 constexpr std::string_view kNoSevenDays = "0,0,0,0,0,0,0";
 constexpr std::size_t kPhotosPerAlbum = 3;
+/// When this process started: a photo file written before it and named by no record was never
+/// reported saved (the run ended between the file and its record).
+const std::filesystem::file_time_type kLaunchTime = std::filesystem::file_time_type::clock::now();
 /// Far more characters than anyone keeps; a longer list is damage.
 constexpr std::size_t kMaxCards = 1000;
 
@@ -419,7 +424,41 @@ void Storage::DeleteImg(std::string_view name) {
     if (eng::Files::Exists(name)) eng::Files::Delete(name);
 }
 
+int Storage::RemoveOrphanPhotos() {
+    // Every name the stored list holds, read without parsing the records (a damaged list included).
+    std::set<std::string, std::less<>> named;
+    const std::string text = GetText(kGallery, "");
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        std::string_view path = PhotoPathOf(piece);
+        if (std::size_t slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+        if (!path.empty()) named.emplace(path);
+    }
+    auto isPhotoName = [](const std::string& name) {
+        if (name.size() <= 6 || !name.starts_with("gm") || !name.ends_with(".jpg")) return false;
+        return std::all_of(name.begin() + 2, name.end() - 4, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::vector<std::string> removed;
+    for (const std::string& name : eng::Files::List()) {
+        if (!isPhotoName(name) || named.count(name)) continue;
+        // A photo of this run may not have its record yet; one from before the start never will.
+        std::error_code ec;
+        auto written = std::filesystem::last_write_time(eng::Files::PathOf(name), ec);
+        if (ec || written >= kLaunchTime) continue;
+        if (eng::Files::Delete(name)) removed.push_back(name);
+    }
+    if (!removed.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < removed.size() && i < 5; ++i) names += (i ? ", " : "") + removed[i];
+        if (removed.size() > 5) names += ", ...";
+        eng::Log::Warn("Storage", fmt::format("removed {} photo file(s) that no stored photo names, left by a run that "
+                                              "ended before recording them: {}",
+                                              removed.size(), names));
+    }
+    return int(removed.size());
+}
+
 void Storage::ResetStorgeData() {
+    RemoveOrphanPhotos();
     ResetOnlineRewardItem();
     Enter_Count(std::int32_t(StoredNumber::Add(Enter_Count(), 1, kCount)));
 }

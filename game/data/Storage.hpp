@@ -169,6 +169,10 @@ public:
     static std::optional<eng::Bytes> LoadImg(std::string_view name);
     static void DeleteImg(std::string_view name);
 
-    /// Once per launch, after the tables are loaded: the first reward's countdown, the launch count.
+    /// Removes the photo files ("gm<digits>.jpg" in the files folder) that no stored photo names and
+    /// that were written before this process started (logged in one line); returns how many.
+    static int RemoveOrphanPhotos();
+    /// Once per launch, after the tables are loaded: orphan photo files, the first reward's
+    /// countdown, the launch count.
     static void ResetStorgeData();
 };

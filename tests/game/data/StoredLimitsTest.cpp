@@ -1,6 +1,7 @@
 #include "game/data/StoredNumber.hpp"
 #include "tests/game/data/DataTestSupport.hpp"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -172,4 +173,34 @@ TEST_F(StoreTest, AFortyMegabytePhotoListIsCutToTheGalleryWithAHandfulOfLines) {
     EXPECT_EQ(photos.size(), std::size_t(Global::max_photo_bar_count) * 3);
     EXPECT_LE(log.Lines().size(), 3u);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "more than the gallery's 45 photos"));
+}
+
+TEST_F(StoreTest, APhotoFileNoRecordNamesFromBeforeTheStartIsRemovedAtLaunch) {
+    namespace fs = std::filesystem;
+    PhotoItemData kept;
+    kept.localPath = "/storage/emulated/0/DCIM/Game/gm100.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(kept));
+    const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    struct File {
+        const char* name;
+        bool old, stays;
+    } files[] = {
+        {"gm100.jpg", true, true},    // its record is there
+        {"gm200.jpg", true, false},   // the run ended between the file and its record
+        {"gm300.jpg", false, true},   // written in this run: its record may be on its way
+        {"notes.jpg", true, true},    // not a photo's name
+        {"gm12x.jpg", true, true},
+    };
+    for (const auto& f : files) {
+        ASSERT_TRUE(eng::Files::WriteText(f.name, "png"));
+        if (f.old) fs::last_write_time(eng::Files::PathOf(f.name), yesterday);
+    }
+    eng::LogCapture log;
+    Storage::ResetStorgeData();
+    for (const auto& f : files) EXPECT_EQ(eng::Files::Exists(f.name), f.stays) << f.name;
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "removed 1 photo file(s) that no stored photo names"));
+    EXPECT_TRUE(log.Contains("gm200.jpg"));
+    EXPECT_EQ(Storage::RemoveOrphanPhotos(), 0) << "nothing left to remove";
+    EXPECT_EQ(Storage::GetAllPhotos().size(), 1u);
 }
