@@ -1,6 +1,8 @@
 #include "engine/core/Log.hpp"
+#include "engine/io/Resources.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "tests/support/CraftedPictures.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -101,4 +103,26 @@ TEST(PictureHeader, TheDecoderCountsWhatItHoldsAndChecksThePixelsAgainstTheHeade
     Surface none = DecodePicture(bomb.data(), bomb.size(), PictureLimits::Texture(), error);
     EXPECT_FALSE(none);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(PictureHeader, APackedPictureDeclaringTooManyPixelsIsRefusedWithOneLine) {
+    Log::SetEcho(false);
+    TempFolder root;
+    std::ofstream(root.Path("bomb.png"), std::ios::binary) << crafted::PngDeclaring(30000, 30000);
+    std::ofstream(root.Path("wide.png"), std::ios::binary) << crafted::PngDeclaring(16385, 1);
+    Resources::Reset();
+    Resources::SetRoot(root.Path());
+    for (const char* name : {"bomb", "wide"}) {
+        SCOPED_TRACE(name);
+        ResetPeakDecodeBytes();
+        LogCapture log;
+        // Even a caller that does not want "missing" lines hears about a file that is there but refused.
+        EXPECT_FALSE(Resources::LoadSprite(name, false));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].message.find("larger than allowed"), std::string::npos);
+        EXPECT_EQ(PeakDecodeBytes(), 0u);
+        EXPECT_EQ(Resources::cachedSpriteCount(), 0u);
+    }
+    Resources::Reset();
+    Log::SetEcho(true);
 }
