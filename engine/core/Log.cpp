@@ -10,6 +10,7 @@ namespace {
 
 /// A line held back because it repeats the one before it.
 struct LastLine {
+    bool any = false;  // false: the next line is written whatever it says
     LogLevel level = LogLevel::Debug;
     std::string tag, message;
     long repeats = 0;  // identical lines dropped since it was written
@@ -42,10 +43,6 @@ const char* LevelName(LogLevel level) {
     }
     return "?";
 }
-
-}  // namespace
-
-namespace {
 
 /// Writes one line to the echo and the file (under the lock) and adds it to `out` for the sinks.
 void Emit(LogState& s, LogLevel level, std::string_view tag, std::string_view message,
@@ -88,11 +85,12 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
         if (level < s.minLevel) return;
         // A fault hit in a loop must not flood the log (or the phone's storage): a line identical
         // to the one before it is counted, and the count is written when another line comes.
-        if (level == s.last.level && tag == s.last.tag && message == s.last.message) {
+        if (s.last.any && level == s.last.level && tag == s.last.tag && message == s.last.message) {
             if (++s.last.repeats >= kRepeatSummaryEvery) EmitRepeats(s, lines);
         } else {
             EmitRepeats(s, lines);
             Emit(s, level, tag, message, lines);
+            s.last.any = true;
             s.last.level = level;
             s.last.tag.assign(tag);
             s.last.message.assign(message);
@@ -115,8 +113,7 @@ void Log::Flush() {
         EmitRepeats(s, lines);
         // The next line is written even when it repeats the last one: the reader of a flushed log
         // has seen everything before it.
-        s.last = {};
-        s.last.message = "\n";  // no real line is a bare newline
+        s.last.any = false;
         if (lines.empty()) return;
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
