@@ -102,7 +102,7 @@ bool Exec(sqlite3* db, const char* sql, Failure& failure, std::string* firstValu
 bool LoadRows(State& s, Failure& failure) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
-    int skipped = 0;
+    int skipped = 0, clamped = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -113,12 +113,14 @@ bool LoadRows(State& s, Failure& failure) {
         entry.stored = true;
         if (type == int(Kind::Int) && valueType == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                ++skipped;
-                continue;
-            }
             entry.kind = Kind::Int;
-            entry.i = int(v);
+            entry.i = int(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            if (entry.i != v) {
+                // Beyond 32 bits: read at the nearest limit, and written again by the next Set even
+                // when it sets that limit.
+                ++clamped;
+                entry.stored = false;
+            }
         } else if (type == int(Kind::Float) && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             entry.kind = Kind::Float;
             entry.f = float(sqlite3_column_double(stmt, 2));
@@ -141,6 +143,8 @@ bool LoadRows(State& s, Failure& failure) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return false;
     if (skipped > 0) Log::Warn(kTag, fmt::format("{} stored values of an unknown form were skipped", skipped));
+    if (clamped > 0)
+        Log::Warn(kTag, fmt::format("{} stored integers beyond 32 bits were read at the nearest limit", clamped));
     return true;
 }
 
