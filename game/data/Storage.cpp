@@ -108,7 +108,7 @@ float GetAmount(std::string_view keyText, float absent) {
 std::string GetText(std::string_view keyText, std::string_view absent) {
     return Prefs::GetString(Storage::Key(keyText), absent);
 }
-void SetText(std::string_view keyText, std::string_view value) { Prefs::SetString(Storage::Key(keyText), value); }
+bool SetText(std::string_view keyText, std::string_view value) { return Prefs::SetString(Storage::Key(keyText), value); }
 
 bool AllItemsUnlocked(const OnlineRewardData& row) {
     for (std::int32_t id : row.ListContainID) {
@@ -285,8 +285,7 @@ bool Storage::AddPhoto(const PhotoItemData& record) {
     std::string text = GetText(kGallery, "");
     text += '|';
     text += record.ToJson();
-    SetText(kGallery, text);
-    return true;
+    return SetText(kGallery, text);
 }
 
 std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
@@ -338,8 +337,7 @@ bool Storage::DeletePhoto(const PhotoItemData& record) {
         remaining += piece;
     }
     if (!removed) return false;
-    SetText(kGallery, remaining);
-    return true;
+    return SetText(kGallery, remaining);
 }
 
 void Storage::SavePlayerInfoData(const PlayerInfoData* record) {

@@ -137,11 +137,12 @@ public:
     static void ResetOnlineRewardItem();
 
     // Photos, oldest first.
-    /// Appends the record; false (nothing stored) when its path holds a separator of the stored text.
+    /// Appends the record; false when its path holds a separator of the stored text (nothing
+    /// stored) or when the store could not write it (held in memory for this run, logged).
     static bool AddPhoto(const PhotoItemData& record);
     static std::vector<std::shared_ptr<PhotoItemData>> GetAllPhotos();
     /// Removes the oldest record with the same localPath in one write; the other records keep their
-    /// stored text unchanged. False when none matched (nothing written).
+    /// stored text unchanged. False when none matched (nothing written) or the write failed.
     static bool DeletePhoto(const PhotoItemData& record);
 
     // Player profile.

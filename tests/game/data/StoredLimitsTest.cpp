@@ -204,3 +204,17 @@ TEST_F(StoreTest, APhotoFileNoRecordNamesFromBeforeTheStartIsRemovedAtLaunch) {
     EXPECT_EQ(Storage::RemoveOrphanPhotos(), 0) << "nothing left to remove";
     EXPECT_EQ(Storage::GetAllPhotos().size(), 1u);
 }
+
+TEST_F(StoreTest, APhotoTheStoreCouldNotWriteIsNotReportedSaved) {
+    PhotoItemData photo;
+    photo.localPath = "/DCIM/Game/gm1.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(photo));
+    Prefs::Close();  // as when the disk went away
+    eng::LogCapture log;
+    PhotoItemData second;
+    second.localPath = "/DCIM/Game/gm2.jpg";
+    EXPECT_FALSE(Storage::AddPhoto(second));
+    EXPECT_EQ(Storage::GetAllPhotos().size(), 2u) << "kept for this run";
+    EXPECT_FALSE(Storage::DeletePhoto(photo));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "not stored"));
+}
