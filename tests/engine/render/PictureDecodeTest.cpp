@@ -16,11 +16,14 @@ using namespace eng;
 
 namespace {
 
-std::string RealPng(int w, int h) {
+std::string RealPicture(int w, int h, bool jpeg) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
-    std::string path = std::filesystem::temp_directory_path() / ("atelier-decode-" + std::to_string(::getpid()) + ".png");
-    IMG_SavePNG(s, path.c_str());
+    std::string path = std::filesystem::temp_directory_path() / ("atelier-decode-" + std::to_string(::getpid()) + ".pic");
+    if (jpeg)
+        IMG_SaveJPG(s, path.c_str(), 90);
+    else
+        IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -28,6 +31,8 @@ std::string RealPng(int w, int h) {
     std::filesystem::remove(path);
     return ss.str();
 }
+
+std::string RealPng(int w, int h) { return RealPicture(w, h, false); }
 
 }  // namespace
 
@@ -38,6 +43,7 @@ TEST(PictureHeader, SizesAreReadFromPngAndJpegHeadersOnly) {
         int w, h;  // 0: refused
     } cases[] = {
         {"real PNG", RealPng(40, 60), 40, 60},
+        {"real JPEG", RealPicture(48, 20, true), 48, 20},
         {"crafted PNG", crafted::PngDeclaring(30000, 30000), 30000, 30000},
         {"crafted JPEG", crafted::JpegDeclaring(640, 480), 640, 480},
         {"PNG cut in its header", crafted::PngDeclaring(10, 10).substr(0, 20), 0, 0},
@@ -97,6 +103,11 @@ TEST(PictureHeader, TheDecoderCountsWhatItHoldsAndChecksThePixelsAgainstTheHeade
     EXPECT_EQ(s.get()->w, 40);
     EXPECT_GE(PeakDecodeBytes(), 40u * 60 * 4);
     EXPECT_LE(PeakDecodeBytes(), 2u * 40 * 60 * 4);
+    std::string jpeg = RealPicture(48, 20, true);
+    Surface fromJpeg = DecodePicture(jpeg.data(), jpeg.size(), PictureLimits::Remote(), error);
+    ASSERT_TRUE(fromJpeg) << error;
+    EXPECT_EQ(fromJpeg.get()->w, 48);
+    EXPECT_EQ(fromJpeg.get()->h, 20);
 
     // Limits that fit the header let a crafted file reach the decoder, which fails on its data.
     std::string bomb = crafted::PngDeclaring(64, 64);
