@@ -1,6 +1,8 @@
 #include "tests/game/photo/PhotoFixture.hpp"
 #include "tests/support/CraftedPictures.hpp"
 
+#include <sys/resource.h>
+
 namespace {
 
 using phototest::MakePng;
@@ -20,6 +22,15 @@ struct Declared {
 
 eng::Bytes AsBytes(const std::string& s) { return eng::Bytes(s.begin(), s.end()); }
 
+/// The process's peak resident size so far, in bytes (it only grows).
+std::uint64_t PeakResident() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
+}
+/// What the process's peak may grow by while the pictures are refused: nowhere near a decode.
+constexpr std::uint64_t kResidentGrowthBound = 256ull << 20;
+
 int LinesWith(const eng::LogCapture& log, const char* text) {
     int n = 0;
     for (const auto& line : log.Lines())
@@ -32,7 +43,13 @@ protected:
     void SetUp() override {
         PhotoTest::SetUp();
         Global::ResBaseUrl = server_.BaseUrl();
+        residentAtStart_ = PeakResident();
     }
+    void TearDown() override {
+        EXPECT_LT(PeakResident() - residentAtStart_, kResidentGrowthBound);
+        PhotoTest::TearDown();
+    }
+    std::uint64_t residentAtStart_ = 0;
     /// One remote LoadSprite to the end; what it delivered.
     std::shared_ptr<eng::Sprite> Load(eng::Image* img) {
         std::shared_ptr<eng::Sprite> got;
