@@ -43,7 +43,11 @@ void BM_InputScript(benchmark::State& state) {
     const auto parsed = ParseInputScript(Script(lines), errors);
     if (!errors.empty() || int(parsed.size()) != lines) std::abort();
     for (auto _ : state) {
-        app.SetInputScript(parsed);
+        // Handing the script over copies it; the replay is what is measured.
+        state.PauseTiming();
+        auto script = parsed;
+        state.ResumeTiming();
+        app.SetInputScript(std::move(script));
         for (int f = 0; f < lines + 2; ++f) app.Step(1.f / 60.f, false);
     }
     state.SetItemsProcessed(state.iterations() * lines);

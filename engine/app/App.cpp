@@ -399,8 +399,9 @@ void App::InjectText(const std::string& text) {
 
 void App::SetInputScript(std::vector<InputLine> lines) {
     // Replayed in frame order (lines of one frame in the order written), one cursor through them.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const InputLine& a, const InputLine& b) { return a.frame < b.frame; });
+    // Scripts are nearly always written in order already; checking costs one pass.
+    auto earlier = [](const InputLine& a, const InputLine& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(lines.begin(), lines.end(), earlier)) std::stable_sort(lines.begin(), lines.end(), earlier);
     script_ = std::move(lines);
     scriptNext_ = 0;
     scriptStart_ = frameIndex_;
