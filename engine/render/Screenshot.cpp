@@ -6,6 +6,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 
@@ -145,15 +146,17 @@ std::string EncodePng(const RgbImage& image) {
 
 std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name) {
     ENG_FAIL_IF(bytes.empty(), nullptr, "Screenshot", "no picture bytes for {}", name);
-    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    std::string error;
+    Surface decoded = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error);
     ENG_FAIL_IF(!decoded, nullptr, "Screenshot", "{} bytes for {} are not a PNG or JPEG picture: {}", bytes.size(), name,
-                IMG_GetError());
+                error);
     return Resources::MakeSprite(decoded.get(), name, nullptr);
 }
 
 RgbImage DecodeRgb(const std::string& bytes) {
     if (bytes.empty()) return {};
-    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    std::string error;
+    Surface decoded = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error);
     if (!decoded) return {};
     Surface rgb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0));
     if (!rgb) return {};
