@@ -56,6 +56,9 @@ protected:
         eng::Prefs::Reset();
         eng::Prefs::Open(":memory:");
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         device_->cameraFolder = h().dataDir() + "-camera/DCIM/Game";
     }
     void TearDown() override {
