@@ -143,14 +143,13 @@ class CharacterTest : public SceneTest {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         canvas_ = scene().CreateNode("Canvas");
         canvas_->rect.Stretch();
         canvas_->AddComponent<eng::Canvas>();
@@ -160,11 +159,8 @@ protected:
         // Pictures and tweens hold textures and nodes of the harness: drop them before it goes.
         DropSceneResources();
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
+        EndGameProcess();
     }
-    static void ResetStatics() { ResetGameStatics(); }
 
     /// The small catalogue above (or other tables given as text).
     void LoadTables(std::string_view types = kTypes, std::string_view dresses = kDresses,
