@@ -42,7 +42,7 @@ protected:
     }
     /// The same with another network (the house network).
     void LaunchWith(std::unique_ptr<sdk::AdMediation> network) {
-        ResetStatics();
+        ResetGameStatics();
         ResetAdsStatics();
         seen_ = 0;
         net_ = nullptr;
