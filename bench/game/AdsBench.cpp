@@ -5,18 +5,15 @@
 // a collector that accepts the connection and never answers is in flight, against
 // BM_FrameNoCollector, the same frame with no collector.
 #include "bench/BenchSupport.hpp"
-#include "engine/app/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/io/WebRequest.hpp"
 #include "game/GameBoot.hpp"
-#include "game/ads/AdsComponents.hpp"
 #include "game/data/Storage.hpp"
-#include "game/shell/EventHub.hpp"
-#include "game/shell/Global.hpp"
-#include "game/shell/ViewManager.hpp"
 #include "sdk/attribution/DesktopAttribution.hpp"
+#include "tests/harness/Harness.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -103,7 +100,7 @@ void RunGameFrames(benchmark::State& state, bool hungCollector) {
     if (hungCollector) collector = std::make_unique<SilentCollector>();
     const std::string data = BenchFolder() + (hungCollector ? "/hung" : "/none");
     std::filesystem::remove_all(data);
-    ResetAdsStatics();
+    ResetGameStatics();
     {
         eng::Harness::Options options;
         options.dataDir = data;
@@ -124,14 +121,10 @@ void RunGameFrames(benchmark::State& state, bool hungCollector) {
             harness.Capture();
         }
         if (hungCollector && eng::WebClient::InFlight() != 1) std::abort();
-        eng::WebClient::Reset();
         eng::WebClient::SetClock({});
+        DropSceneResources();
     }
-    ResetAdsStatics();
-    ViewManager::Reset();
-    Global::Reset();
-    EventHub::Reset();
-    Storage::Reset();
+    ResetGameStatics();
     eng::Prefs::Reset();
 }
 

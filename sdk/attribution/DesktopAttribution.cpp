@@ -20,6 +20,47 @@ namespace {
 
 constexpr const char* kTag = "Attribution";
 
+/// Appends `text` as a JSON string. Broken UTF-8 becomes U+FFFD, so every stored line reads back.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out.push_back('\\');
+                out.push_back(char(c));
+            } else if (c < 0x20) {
+                out += fmt::format("\\u{:04x}", c);
+            } else {
+                out.push_back(char(c));
+            }
+            ++i;
+            continue;
+        }
+        // Length and lowest value of a well-formed sequence starting with this byte.
+        std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+        if (c >= 0xF5) len = 0;
+        bool ok = len != 0 && i + len <= n;
+        std::uint32_t cp = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+            ok = false;
+        if (ok) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    out.push_back('"');
+}
+
 std::string UtcText(std::int64_t unix) {
     std::time_t t = std::time_t(unix);
     std::tm tm{};
@@ -105,14 +146,26 @@ void DesktopAttribution::Start() {
 }
 
 std::string DesktopAttribution::LineFor(std::int64_t seq, std::int64_t unixSeconds, const AttributionEvent& event) {
-    nlohmann::ordered_json j;
-    j["seq"] = seq;
-    j["time"] = UtcText(unixSeconds);
-    j["event"] = event.label;
-    nlohmann::ordered_json params = nlohmann::ordered_json::array();
-    for (const auto& [k, v] : event.parameters) params.push_back({k, v});
-    j["params"] = std::move(params);
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // Written by hand rather than through a JSON tree: this runs for every event, next to a sync.
+    std::string line;
+    line.reserve(96 + 32 * event.parameters.size());
+    line += "{\"seq\":";
+    line += std::to_string(seq);
+    line += ",\"time\":\"";
+    line += UtcText(unixSeconds);
+    line += "\",\"event\":";
+    AppendJsonString(line, event.label);
+    line += ",\"params\":[";
+    for (std::size_t i = 0; i < event.parameters.size(); ++i) {
+        if (i) line += ',';
+        line += '[';
+        AppendJsonString(line, event.parameters[i].first);
+        line += ',';
+        AppendJsonString(line, event.parameters[i].second);
+        line += ']';
+    }
+    line += "]}";
+    return line;
 }
 
 void DesktopAttribution::TrackEvent(const AttributionEvent& event) {

@@ -237,3 +237,37 @@ TEST_F(AttributionTest, UnsentLinesAreSentAfterARestartAndAcknowledgedOnesNeverA
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AttributionLine, EveryTextIsEscapedAndBrokenUtf8BecomesAReplacementCharacter) {
+    struct Case {
+        std::string text;
+        bool broken;
+    };
+    const Case cases[] = {{"plain", false},
+                          {"解锁服饰:Dress", false},
+                          {"quote \" and back\\slash", false},
+                          {"tab\tnew\nline\x01", false},
+                          {"emoji \xF0\x9F\x8C\xB8", false},
+                          {"broken \xC3 end", true},
+                          {"stray \x80\xBF", true},
+                          {"overlong \xC0\xAF", true},
+                          {"surrogate \xED\xA0\x80", true},
+                          {"cut \xE6\x97", true}};
+    for (const auto& c : cases) {
+        sdk::AttributionEvent e;
+        e.label = "ui_click";
+        e.AddCallbackParameter("id", c.text);
+        const std::string line = sdk::DesktopAttribution::LineFor(5, 0, e);
+        const auto parsed = nlohmann::ordered_json::parse(line, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << line;
+        const std::string back = parsed["params"][0][1];
+        if (c.broken)
+            EXPECT_NE(back.find("\xEF\xBF\xBD"), std::string::npos) << line;
+        else
+            EXPECT_EQ(back, c.text) << line;
+    }
+}
+
+}  // namespace
