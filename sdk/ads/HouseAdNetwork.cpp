@@ -168,8 +168,8 @@ void HouseAdNetwork::Refresh() {
     if (eng::Text* s = seconds_.Get()) s->SetText(countdownDone_ ? "" : std::to_string(secondsLeft));
     if (eng::Text* c = caption_.Get()) c->SetText(CaptionFor(showingFormat_, countdownDone_, secondsLeft));
     if (eng::Node* close = close_.Get()) close->SetActive(showingFormat_ == AdFormat::Rewarded || countdownDone_);
-    if (eng::Node* ring = overlay_ ? overlay_->Find("ring") : nullptr)
-        ring->SetActive(!(showingFormat_ == AdFormat::Interstitial && countdownDone_));
+    // A full ring says nothing the caption does not: it goes once the countdown has run out.
+    if (eng::Node* ring = overlay_ ? overlay_->Find("ring") : nullptr) ring->SetActive(!countdownDone_);
 }
 
 bool HouseAdNetwork::PressClose() {
