@@ -8,6 +8,7 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "game/character/CharacterComponents.hpp"
+#include "game/dressup/DressupComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/PromptBoxView.hpp"
 
@@ -19,6 +20,7 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
+    RegisterDressupComponents(factory);
     PromptBoxView::Register(factory);
 }
 
