@@ -8,6 +8,7 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
