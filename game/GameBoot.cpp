@@ -10,7 +10,7 @@
 #include "game/character/CharacterComponents.hpp"
 #include "game/dressup/DressupComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
-#include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 
 namespace {
 constexpr const char* kRootTemplate = "GameHub";
@@ -21,7 +21,7 @@ void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
     RegisterDressupComponents(factory);
-    PromptBoxView::Register(factory);
+    RegisterWidgetsComponents(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {

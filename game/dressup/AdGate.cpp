@@ -1,6 +1,8 @@
 #include "game/dressup/AdGate.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/ads/AdJustManager.hpp"
+#include "game/ads/AdvertView.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
 #include "sdk/device/Device.hpp"
@@ -16,18 +18,31 @@ void AdGate::ShowReward(RewardCallback cb, const std::string& des) {
         rewardHook(std::move(cb), des);
         return;
     }
-    eng::Log::Info(kTag, fmt::format("没有广告服务, 激励视频 {} 未播放", des));
-    if (cb) cb(false);
+    if (!Global::AD) {
+        eng::Log::Info(kTag, fmt::format("没有广告服务, 激励视频 {} 未播放", des));
+        if (cb) cb(false);
+        return;
+    }
+    Global::AD->ShowReward(std::move(cb), des);
 }
 
-void AdGate::ShowInterstitial(std::function<void(bool)> cb, const std::string& des, int type) {
+void AdGate::ShowInterstitial(std::function<void(bool)> cb, AdDes des, int type) {
+    const std::string name = fmt::format("{}", static_cast<int>(des));
     if (interstitialHook) {
         interstitialHook(des, type);
         if (cb) cb(false);
         return;
     }
-    eng::Log::Info(kTag, fmt::format("没有广告服务, 插屏 {} 未播放", des));
-    if (cb) cb(false);
+    if (!Global::AD) {
+        eng::Log::Info(kTag, fmt::format("没有广告服务, 插屏 {} 未播放", name));
+        if (cb) cb(false);
+        return;
+    }
+    Global::AD->ShowInterstitial(
+        [cb](IvPlayEvent e) {
+            if (cb) cb(e == IvPlayEvent::succeed || e == IvPlayEvent::IvToRv);
+        },
+        des, type);
 }
 
 void AdGate::Event(const std::string& name, const Pairs& pairs) {
@@ -35,7 +50,11 @@ void AdGate::Event(const std::string& name, const Pairs& pairs) {
         eventHook(name, pairs);
         return;
     }
-    eng::Log::Info(kTag, fmt::format("没有事件服务, 事件 {} 未发送", name));
+    if (!Global::AJ) {
+        eng::Log::Info(kTag, fmt::format("没有事件服务, 事件 {} 未发送", name));
+        return;
+    }
+    Global::AJ->AdjustEvent(name, pairs);
 }
 
 AdGate::Pairs AdGate::BalancePairs() {

@@ -1,12 +1,14 @@
 #pragma once
+#include "game/data/UiEnums.hpp"
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-/// The studio's one road to the ad service and to event tracking. A missing service answers a
-/// rewarded video with false (logged), so nothing is unlocked or granted without one; a stand-in
-/// service (the tools, the tests) answers through the hooks instead.
+/// The studio's one road to the ad service (`Global::AD`) and event tracking (`Global::AJ`). A
+/// missing service answers a rewarded video with false (logged), so nothing is unlocked or granted
+/// without one; a stand-in service (tools, tests) answers through the hooks instead.
 class AdGate final {
 public:
     AdGate() = delete;
@@ -16,13 +18,13 @@ public:
     /// Asks for a rewarded video; `cb(true)` only when the reward is granted.
     static void ShowReward(RewardCallback cb, const std::string& des);
     /// Asks for an interstitial after the screen has moved on; `type` as the ad service takes it.
-    static void ShowInterstitial(std::function<void(bool)> cb, const std::string& des, int type);
+    static void ShowInterstitial(std::function<void(bool)> cb, AdDes des, int type);
     /// Reports one gameplay event with its callback pairs, in order.
     static void Event(const std::string& name, const Pairs& pairs);
 
     /// Stand-in services: when set they take the requests instead of the game's ad service.
     static inline std::function<void(RewardCallback, const std::string&)> rewardHook;
-    static inline std::function<void(const std::string&, int)> interstitialHook;
+    static inline std::function<void(AdDes, int)> interstitialHook;
     static inline std::function<void(const std::string&, const Pairs&)> eventHook;
 
     /// The three pairs every unlock and random event starts with: the balances as text.

@@ -57,15 +57,15 @@ void CustomItem::DeclareBindings() {
 }
 
 void CustomItem::Init(const ViewDataPtr& data) {
-    ScreenShim::Init(data);
+    ViewBase::Init(data);
     if (!sprVideo) sprVideo = eng::Resources::LoadSprite("Common/lock_video", false);
     if (!sprActity) sprActity = eng::Resources::LoadSprite("Common/lock_activity", false);
 }
 
 void CustomItem::RegisterEvent() {
     // Parked cells keep listening; each Init replaces the previous pair.
-    Listen(EventHub::FreshItemData, [this](std::int32_t id) { OnEventFresh(id); });
-    Listen(EventHub::AutoDress, [this](std::int32_t id) { OnAutoDress(id); });
+    Listen(EventHub::FreshItemData, std::function<void(std::int32_t)>([this](std::int32_t id) { OnEventFresh(id); }));
+    Listen(EventHub::AutoDress, std::function<void(std::int32_t)>([this](std::int32_t id) { OnAutoDress(id); }));
 }
 
 void CustomItem::RegisterButtons() {
@@ -85,7 +85,7 @@ const DressData* CustomItem::Item() const {
 }
 
 void CustomItem::Open(const ViewDataPtr& data) {
-    ScreenShim::Open(data);
+    ViewBase::Open(data);
     _isInit = false;
     _data = ViewDataAs<CustomItemData>(data);
     if (imgNorSelect) imgNorSelect->node().SetActive(false);
@@ -100,7 +100,7 @@ void CustomItem::Open(const ViewDataPtr& data) {
 
 void CustomItem::Close() {
     if (toggleItem) toggleItem->SetGroup(nullptr);
-    ScreenShim::Close();
+    ViewBase::Close();
 }
 
 void CustomItem::SetToggle(bool ison, bool onlyshow) {

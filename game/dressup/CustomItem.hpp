@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Ref.hpp"
 #include "game/data/CustomItemData.hpp"
-#include "game/dressup/ScreenShim.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/ViewBase.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ struct DressData;
 /// One cell of the photo studio's sticker list: the sticker's icon and lock sign. A locked sticker
 /// is unlocked for good by a video, an activity one opens its activity screen; the owner hears of
 /// every selection with the record, the cell and the state.
-class CustomItem final : public ScreenShim {
+class CustomItem final : public ViewBase {
 public:
     static constexpr const char* kClassName = "CustomItem";
     const char* TypeName() const override { return kClassName; }

@@ -113,7 +113,7 @@ std::shared_ptr<RoleBodyData> DressUpView::ShowRoleData() const {
 }
 
 void DressUpView::Init(const ViewDataPtr& data) {
-    ScreenShim::Init(data);
+    ViewBase::Init(data);
     _data = ViewDataAs<DressUpData>(data);
     eng::Ref<DressUpView> self(this);
     EventHub::FreshRandInfo.Set([self] {
@@ -196,7 +196,7 @@ void DressUpView::PlaceControlsShown() {
 }
 
 void DressUpView::Open(const ViewDataPtr& data) {
-    ScreenShim::Open(data);
+    ViewBase::Open(data);
     if (Global::A) Global::A->PlayMusic(Audio::BG_Dress);
     _data = ViewDataAs<DressUpData>(data);
     // The online rewards and the set reveal reopen the studio from outside, also in make-up mode:
@@ -263,7 +263,7 @@ void DressUpView::Open(const ViewDataPtr& data) {
 
 void DressUpView::Close() {
     StopSwitch();
-    ScreenShim::Close();
+    ViewBase::Close();
 }
 
 void DressUpView::OnSelectedItem(TgItem* it, bool ison) {
@@ -658,7 +658,7 @@ void DressUpView::Leave() {
         Global::VM->CloseView(kClassName);
         Global::VM->OpenView("HomeView");
     }
-    AdGate::ShowInterstitial(nullptr, "换装界面返回主界面", 1);
+    AdGate::ShowInterstitial(nullptr, AdDes::换装界面返回主界面, 1);
 }
 
 void DressUpView::AskSave(bool makeUp) {

@@ -5,7 +5,8 @@
 #include "game/data/GoodsType.hpp"
 #include "game/data/RoleBodyData.hpp"
 #include "game/data/UiEnums.hpp"
-#include "game/dressup/ScreenShim.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/ViewBase.hpp"
 
 #include <cstdint>
 #include <map>
@@ -42,7 +43,7 @@ public:
 /// The controls and the mode change only through tweens and one timed switch; while the switch
 /// runs, taps that would move the controls again are ignored, so they always end where the mode
 /// wants them.
-class DressUpView final : public ScreenShim {
+class DressUpView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "DressUpView";
     const char* TypeName() const override { return kClassName; }

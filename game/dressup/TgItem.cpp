@@ -55,7 +55,7 @@ void TgItem::DeclareBindings() {
 }
 
 void TgItem::Init(const ViewDataPtr& data) {
-    ScreenShim::Init(data);
+    ViewBase::Init(data);
     if (!sprVideo) sprVideo = eng::Resources::LoadSprite("Common/lock_video", false);
     if (!sprActity) sprActity = eng::Resources::LoadSprite("Common/lock_activity", false);
     if (auto* t = tgItem.Get()) t->SetIsOnWithoutNotify(false);
@@ -63,8 +63,8 @@ void TgItem::Init(const ViewDataPtr& data) {
 
 void TgItem::RegisterEvent() {
     // Parked cells keep listening; each Init replaces the previous pair.
-    Listen(EventHub::FreshItemData, [this](std::int32_t id) { OnEventFresh(id); });
-    Listen(EventHub::AutoDress, [this](std::int32_t id) { OnAutoDress(id); });
+    Listen(EventHub::FreshItemData, std::function<void(std::int32_t)>([this](std::int32_t id) { OnEventFresh(id); }));
+    Listen(EventHub::AutoDress, std::function<void(std::int32_t)>([this](std::int32_t id) { OnAutoDress(id); }));
 }
 
 void TgItem::RegisterButtons() {
@@ -76,7 +76,7 @@ void TgItem::RegisterToggle() {
 }
 
 void TgItem::Open(const ViewDataPtr& data) {
-    ScreenShim::Open(data);
+    ViewBase::Open(data);
     _data = ViewDataAs<TgItemData>(data);
     if (!_data) return;
     _isInit = false;
@@ -92,7 +92,7 @@ void TgItem::Close() {
         t->SetIsOnWithoutNotify(false);
         t->SetGroup(nullptr);
     }
-    ScreenShim::Close();
+    ViewBase::Close();
 }
 
 void TgItem::SetToggle(bool ison, bool onlyshow) {

@@ -2,7 +2,8 @@
 #include "engine/core/Ref.hpp"
 #include "game/data/CatalogEnums.hpp"
 #include "game/data/GoodsType.hpp"
-#include "game/dressup/ScreenShim.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/ViewBase.hpp"
 #include "game/shell/AudioView.hpp"
 
 #include <array>
@@ -35,7 +36,7 @@ public:
 /// One cell of the category bars: a category tab, an item, a multi-colour item or a colour swatch.
 /// It draws its icon and lock sign, passes the player's choice on, and stands between the player and
 /// a locked item: a video unlocks it for good, an activity item only opens the activity screen.
-class TgItem final : public ScreenShim {
+class TgItem final : public ViewBase {
 public:
     static constexpr const char* kClassName = "TgItem";
     const char* TypeName() const override { return kClassName; }

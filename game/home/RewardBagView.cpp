@@ -13,14 +13,14 @@ void RewardBagView::DeclareBindings() {
     Bind("panel/icon", rolePartIcon);
 }
 
-void RewardBagView::Init(const ViewDataPtr& data) { ScreenShim::Init(data); }
+void RewardBagView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
 
 void RewardBagView::RegisterButtons() {
     AddClick(btnBg, [this] { OnClickedBg(); });
 }
 
 void RewardBagView::Open(const ViewDataPtr& data) {
-    ScreenShim::Open(data);
+    ViewBase::Open(data);
     _data = ViewDataAs<RewardBagViewData>(data);
     _isTouch = false;
     const std::int32_t id = _data ? _data->dressID : 0;
@@ -35,7 +35,7 @@ void RewardBagView::Open(const ViewDataPtr& data) {
     Utils::RefreshTheCustomItemOrTgItem(id, -1);
 }
 
-void RewardBagView::Close() { ScreenShim::Close(); }
+void RewardBagView::Close() { ViewBase::Close(); }
 
 void RewardBagView::OnClickedBg() {
     if (!_isTouch) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.hpp"
-#include "game/dressup/ScreenShim.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/ViewBase.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,7 @@ public:
 
 /// The pop-up that shows one newly owned item. It cannot be dismissed during its first two seconds,
 /// so the tap that earned the item does not close it unseen.
-class RewardBagView final : public ScreenShim {
+class RewardBagView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "RewardBagView";
     const char* TypeName() const override { return kClassName; }

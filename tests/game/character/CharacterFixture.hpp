@@ -30,6 +30,7 @@
 #include "tests/support/PictureServer.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,26 +158,13 @@ protected:
     }
     void TearDown() override {
         // Pictures and tweens hold textures and nodes of the harness: drop them before it goes.
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
+        DropSceneResources();
         SceneTest::TearDown();
         ResetStatics();
         eng::Prefs::Reset();
         sdk::Device::Reset();
     }
-    static void ResetStatics() {
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
-        ViewManager::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        eng::Time::SetTimeScale(1);
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     /// The small catalogue above (or other tables given as text).
     void LoadTables(std::string_view types = kTypes, std::string_view dresses = kDresses,

@@ -14,6 +14,7 @@
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,7 @@ protected:
         ResetStatics();
         eng::Log::SetEcho(true);
     }
-    static void ResetStatics() {
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        LanguageConfig::ResetFormatReports();
-    }
+    static void ResetStatics() { ResetGameStatics(); }
     std::string DbPath() const { return folder_.Path() + "/prefs.db"; }
 
     /// As a new process would find it: the store closed, everything in memory forgotten, reopened

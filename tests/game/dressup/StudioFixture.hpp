@@ -35,6 +35,7 @@
 #include "game/widgets/PromptBoxView.hpp"
 #include "engine/io/Resources.hpp"
 #include "sdk/device/FakeDevice.hpp"
+#include "tests/support/GameStatics.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -104,33 +105,19 @@ protected:
             if (!videoAnswers.empty()) videoAnswers.pop_front();
             if (cb) cb(ok);
         };
-        AdGate::interstitialHook = [this](const std::string& des, int type) { interstitials.push_back(fmt::format("{}:{}", des, type)); };
+        AdGate::interstitialHook = [this](AdDes des, int type) { interstitials.push_back(fmt::format("{}:{}", static_cast<int>(des), type)); };
         AdGate::eventHook = [this](const std::string& name, const AdGate::Pairs& pairs) { events.push_back({name, pairs}); };
         log_.emplace();
     }
     void TearDown() override {
         log_.reset();
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
+        DropSceneResources();
         SceneTest::TearDown();
         ResetStatics();
         eng::Prefs::Reset();
         sdk::Device::Reset();
     }
-    static void ResetStatics() {
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
-        ViewManager::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        AdGate::Reset();
-        eng::Time::SetTimeScale(1);
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     /// Stores card 1 (if missing) and opens the studio on it, settled.
     DressUpView* OpenCard(std::int32_t id = 1) {

@@ -15,6 +15,7 @@
 #include "tests/support/PictureServer.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -45,11 +46,7 @@ inline std::string Str(const eng::Bytes& b) { return std::string(b.begin(), b.en
 class PhotoTest : public SceneTest {
 protected:
     void SetUp() override {
-        Global::Reset();
-        Storage::Reset();
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
+        ResetGameStatics();
         auto device = std::make_unique<sdk::FakeDevice>();
         device_ = device.get();
         sdk::Device::Install(std::move(device));
@@ -60,17 +57,13 @@ protected:
     }
     void TearDown() override {
         // Pictures hold textures of the harness's renderer: drop them before it goes.
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
+        DropSceneResources();
         std::error_code ec;
         std::filesystem::remove_all(h().dataDir() + "-camera", ec);
         SceneTest::TearDown();
         eng::Prefs::Reset();
         sdk::Device::Reset();
-        Storage::Reset();
-        Global::Reset();
-        eng::WallClock::UseSystem();
+        ResetGameStatics();
     }
 
     bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(h(), done); }

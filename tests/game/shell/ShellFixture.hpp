@@ -16,6 +16,7 @@
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/FakeDevice.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <unistd.h>
 
@@ -84,14 +85,7 @@ protected:
         eng::Prefs::Reset();
         sdk::Device::Reset();
     }
-    static void ResetStatics() {
-        ViewManager::Reset();
-        Storage::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        eng::Tween::Reset();
-        eng::WallClock::UseSystem();
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     /// A scene root node carrying GameHub (awake, so HUB is set) without the start sequence.
     GameHub* MakeHub(std::vector<ViewConfig> configs = {}) {

@@ -1,0 +1,33 @@
+#include "tests/support/GameStatics.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/core/WallClock.hpp"
+#include "engine/io/WebRequest.hpp"
+#include "engine/render/DecodeQueue.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/data/Storage.hpp"
+#include "game/dressup/AdGate.hpp"
+#include "game/photo/TextureTool.hpp"
+#include "game/shell/EventHub.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
+
+void DropSceneResources() {
+    TextureTool::Reset();
+    eng::DecodeQueue::Reset();
+    eng::WebClient::Reset();
+    eng::Tween::Reset();
+}
+
+void ResetGameStatics() {
+    DropSceneResources();
+    ViewManager::Reset();
+    Global::Reset();
+    EventHub::Reset();
+    Storage::Reset();
+    AdGate::Reset();
+    LanguageConfig::ResetFormatReports();
+    eng::Time::SetTimeScale(1);
+    eng::WallClock::UseSystem();
+}
