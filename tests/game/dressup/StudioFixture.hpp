@@ -17,6 +17,7 @@
 #include "game/character/RoleBody.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/GameTables.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
@@ -39,6 +40,7 @@
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
