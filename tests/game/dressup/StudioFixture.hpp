@@ -7,6 +7,8 @@
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/render/Animation.hpp"
+#include "engine/render/Particles.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
