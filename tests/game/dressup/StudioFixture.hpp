@@ -12,6 +12,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -152,16 +153,35 @@ protected:
         eng::Node* n = studio() ? studio()->node().FindDeep(name) : nullptr;
         return n && n->activeInHierarchy() ? n->GetComponent<TgItem>() : nullptr;
     }
-    /// Taps a cell the way a finger does: on its toggle.
+    /// Taps a cell the way a finger does: on its toggle, after scrolling its list to it.
     bool TapCell(const std::string& name) {
         TgItem* cell = Cell(name);
         if (!cell || !cell->tgItem) {
             ADD_FAILURE() << "no cell " << name;
             return false;
         }
+        ScrollTo(cell->node());
         bool ok = h().TapNode(cell->tgItem->node());
         h().Step();
         return ok;
+    }
+    /// Scrolls the list holding `cell` so that it is in view.
+    void ScrollTo(eng::Node& cell) {
+        auto* scroll = cell.GetComponentInParent<eng::ScrollRect>();
+        eng::Node* content = cell.parent();
+        if (!scroll || !content || content->childCount() < 2) return;
+        int index = 0, count = 0;
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            eng::Node* c = content->child(i);
+            if (!c->activeSelf()) continue;
+            if (c == &cell) index = count;
+            ++count;
+        }
+        if (count < 2) return;
+        const float t = float(index) / float(count - 1);
+        if (scroll->vertical) scroll->SetVerticalNormalizedPosition(1.f - t);
+        else scroll->SetHorizontalNormalizedPosition(t);
+        h().Step();
     }
     bool TapPath(const std::string& path) {
         eng::Node* n = At(path);
