@@ -24,7 +24,11 @@ void RewardBagView::Open(const ViewDataPtr& data) {
     _data = ViewDataAs<RewardBagViewData>(data);
     _isTouch = false;
     const std::int32_t id = _data ? _data->dressID : 0;
-    if (auto* icon = rolePartIcon.Get()) icon->ReView(std::make_shared<RolePartIconData>(id));
+    // A bag opened without an item shows an empty bag rather than asking the icon for item 0.
+    if (auto* icon = rolePartIcon.Get()) {
+        icon->node().SetActive(id > 0);
+        if (id > 0) icon->ReView(std::make_shared<RolePartIconData>(id));
+    }
     // Only the gate of this opening may open the bag: a quick close and reopen starts a new wait.
     const int opening = ++opening_;
     eng::Ref<RewardBagView> self(this);

@@ -6,6 +6,7 @@
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/template/ComponentFactory.hpp"
+#include "engine/template/Template.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/render/Animation.hpp"
 #include "engine/render/Particles.hpp"
