@@ -16,6 +16,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/PieceConfig.hpp"
 #include "game/data/RoleEditData.hpp"
+#include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
 #include "game/dressup/AdGate.hpp"
@@ -232,6 +233,43 @@ void DressUpView::Open(const ViewDataPtr& data) {
     if (!_curRoleData) _curRoleData = std::make_shared<RoleBodyData>();
     _curRoleData->scale = kDressScale;
     _curRoleData->primpType = PrimpType::DressUp;
+    // The first opening decodes the character, the background and the icons in view on the
+    // workers, all at once; the screen shows once they are in, so no frame shows a half-dressed
+    // girl. Later openings find them decoded and finish at once.
+    const int opening = ++opening_;
+    eng::Ref<DressUpView> self(this);
+    ready_ = false;
+    node().SetActive(false);
+    TextureTool::getInstance().PreloadLocal(PicturesInView(), [self, opening] {
+        DressUpView* v = self.Get();
+        if (!v || v->opening_ != opening || v->GetStatu() != ViewStatu::开启) return;
+        v->FinishOpen();
+    });
+}
+
+std::vector<std::string> DressUpView::PicturesInView() const {
+    std::vector<std::string> names = RoleBody::PicturesOf(*_curRoleData);
+    auto add = [&names](const std::string& name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    auto* types = Global::GetData<TypeConfig>();
+    auto* pieces = Global::GetData<PieceConfig>();
+    auto* lists = Global::GetData<ShopListConfig>();
+    if (const DressData* bg = ItemOf(_curRoleData->dicBodyID.Get(GoodsType::BackGround, 0)); bg && bg->IsLocalRes && pieces)
+        if (const PieceData* piece = bg->ContainPieceID.empty() ? nullptr : pieces->GetDataByID(bg->ContainPieceID.front()))
+            add(piece->ImgName);
+    if (types)
+        for (const TypeData* t : types->GetDataListByOpenPrimpType(PrimpType::DressUp)) add(t->ImgIcon);
+    if (lists)
+        for (const ShopListData* l : lists->GetDataListByType(GoodsType::Body))
+            if (l->IsOpen) add(l->ImgIcon);
+    return names;
+}
+
+void DressUpView::FinishOpen() {
+    ready_ = true;
+    node().SetActive(true);
+    const DressUpMode mode = _data ? _data->DressMode : DressUpMode::Normal;
     if (_roleBody) _roleBody->ReView(_curRoleData);
     PlaceControlsShown();
 

@@ -83,6 +83,8 @@ public:
     std::shared_ptr<RoleBodyData> ShowRoleData() const;
     /// Whether a mode switch is running now.
     bool IsSwitching() const { return switching_; }
+    /// Whether the opening's pictures are in and the screen is shown.
+    bool IsReady() const { return ready_; }
 
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
@@ -119,6 +121,8 @@ protected:
     void DeclareBindings() override;
 
 private:
+    void FinishOpen();
+    std::vector<std::string> PicturesInView() const;
     void Leave();
     void AskSave(bool makeUp);
     void OnSaveAnswer(const std::string& label);
@@ -135,6 +139,8 @@ private:
     void KillControlTweens();
 
     bool switching_ = false;
+    bool ready_ = false;
+    int opening_ = 0;
     int nameListener_ = 0;
     eng::Ref<eng::InputField> nameField_;
     /// The card could not give an outfit: the default one is shown and saving writes it.
