@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/render/Animation.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -52,6 +53,7 @@ constexpr GoodsType kLastMakeUp = GoodsType::Lipstick;
 constexpr float kToMakeUpDelay = 1.0f;
 constexpr float kToDressUpDelay = 0.5f;
 constexpr float kToDressUpMove = 0.1f;
+constexpr float kDecodeWait = 0.5f;
 
 std::string Text(int id) { return LanguageConfig::GetTextOrEmpty(std::to_string(id)); }
 
@@ -244,6 +246,15 @@ void DressUpView::Open(const ViewDataPtr& data) {
         DressUpView* v = self.Get();
         if (!v || v->opening_ != opening || v->GetStatu() != ViewStatu::开启) return;
         v->FinishOpen();
+    });
+    if (ready_) return;
+    // The studio must never wait for ever on the decoding workers: after a moment the main loop
+    // finishes what is left itself.
+    eng::Tween::DelayedCall(kDecodeWait, [self, opening] {
+        DressUpView* v = self.Get();
+        if (!v || v->opening_ != opening || v->ready_) return;
+        eng::Log::Info(kTag, "图片解码未完成, 主线程继续解码");
+        eng::DecodeQueue::Finish();
     });
 }
 
