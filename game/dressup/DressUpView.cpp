@@ -269,11 +269,14 @@ std::vector<std::string> DressUpView::PicturesInView() const {
     if (const DressData* bg = ItemOf(_curRoleData->dicBodyID.Get(GoodsType::BackGround, 0)); bg && bg->IsLocalRes && pieces)
         if (const PieceData* piece = bg->ContainPieceID.empty() ? nullptr : pieces->GetDataByID(bg->ContainPieceID.front()))
             add(piece->ImgName);
+    // Both bars are built on opening: their tabs and the lists of their first tabs.
     if (types)
-        for (const TypeData* t : types->GetDataListByOpenPrimpType(PrimpType::DressUp)) add(t->ImgIcon);
+        for (PrimpType p : {PrimpType::DressUp, PrimpType::MakeUp})
+            for (const TypeData* t : types->GetDataListByOpenPrimpType(p)) add(t->ImgIcon);
     if (lists)
-        for (const ShopListData* l : lists->GetDataListByType(GoodsType::Body))
-            if (l->IsOpen) add(l->ImgIcon);
+        for (GoodsType first : {GoodsType::Body, GoodsType::Blusher})
+            for (const ShopListData* l : lists->GetDataListByType(first))
+                if (l->IsOpen) add(l->ImgIcon);
     return names;
 }
 
