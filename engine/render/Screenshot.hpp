@@ -38,6 +38,8 @@ std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node);
 /// The same, as an RGB image of the whole screen over `background`.
 RgbImage RenderSubtreeToRgb(Node& node, Color background = Color::Black());
 
+/// Premultiplied RGBA pixels (as read back from a frame) laid over an opaque background.
+RgbImage RgbaToRgb(const std::vector<uint8_t>& rgba, int width, int height, Color background = Color::Black());
 /// PNG bytes of an image; empty (and a log line) on failure. Safe on any thread.
 std::string EncodePng(const RgbImage& image);
 /// Decodes PNG or JPEG bytes into a sprite (whole picture, density 1). Null and a log line when

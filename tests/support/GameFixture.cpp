@@ -13,21 +13,15 @@
 #include <memory>
 
 void GameTest::SetUp() {
-    ResetGameStatics();
-    auto device = std::make_unique<sdk::FakeDevice>();
-    device_ = device.get();
-    sdk::Device::Install(std::move(device));
-    eng::Prefs::Reset();
+    device_ = StartGameProcess(false);
     SceneTest::SetUp();
 }
 
 void GameTest::TearDown() {
     DropSceneResources();
     SceneTest::TearDown();
-    ResetGameStatics();
-    eng::Prefs::Reset();
+    EndGameProcess();
     eng::Files::Reset();
-    sdk::Device::Reset();
     device_ = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/core/WallClock.hpp"
+#include "engine/io/Prefs.hpp"
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/tween/Tween.hpp"
@@ -12,6 +13,9 @@
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "sdk/device/FakeDevice.hpp"
+
+#include <memory>
 
 void DropSceneResources() {
     TextureTool::Reset();
@@ -30,4 +34,20 @@ void ResetGameStatics() {
     LanguageConfig::ResetFormatReports();
     eng::Time::SetTimeScale(1);
     eng::WallClock::UseSystem();
+}
+
+sdk::FakeDevice* StartGameProcess(bool memoryStore) {
+    ResetGameStatics();
+    auto device = std::make_unique<sdk::FakeDevice>();
+    sdk::FakeDevice* phone = device.get();
+    sdk::Device::Install(std::move(device));
+    eng::Prefs::Reset();
+    if (memoryStore) eng::Prefs::Open(":memory:");
+    return phone;
+}
+
+void EndGameProcess() {
+    ResetGameStatics();
+    eng::Prefs::Reset();
+    sdk::Device::Reset();
 }

@@ -1,8 +1,10 @@
 // A player's first launch on a fresh phone, and the next one.
 #include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
 #include "engine/io/Prefs.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/Storage.hpp"
+#include "game/shell/ClickEffView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/LoadingView.hpp"
 #include "game/shell/ViewManager.hpp"
@@ -41,6 +43,12 @@ TEST_F(LaunchTest, AFreshPhoneLoadsToTheEndStoresTheLaunchAndARelaunchCountsOnFr
     ViewBase* click = Screen("ClickEffView");
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->GetStatu(), ViewStatu::开启) << "the loading screen hands over to the click layer";
+    // A tap anywhere now leaves a ripple on that layer.
+    eng::Node* ripples = click->node().Find(ClickEffView::kRootPath);
+    ASSERT_NE(ripples, nullptr);
+    const size_t before = ripples->children().size();
+    ASSERT_TRUE(Tap("GameHub/ClickRayLayer/Canvas/rayCheckLayer"));
+    EXPECT_EQ(ripples->children().size(), before + 1);
 
     // The launch is stored on the data folder's store.
     EXPECT_TRUE(eng::Prefs::IsDurable());

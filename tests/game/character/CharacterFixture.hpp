@@ -143,11 +143,7 @@ class CharacterTest : public SceneTest {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
@@ -160,11 +156,8 @@ protected:
         // Pictures and tweens hold textures and nodes of the harness: drop them before it goes.
         DropSceneResources();
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
+        EndGameProcess();
     }
-    static void ResetStatics() { ResetGameStatics(); }
 
     /// The small catalogue above (or other tables given as text).
     void LoadTables(std::string_view types = kTypes, std::string_view dresses = kDresses,

@@ -36,7 +36,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
+        ResetGameStatics();
         ASSERT_FALSE(folder_.Path().empty());
         ASSERT_TRUE(eng::Files::SetDataFolder(folder_.Path()));
         ASSERT_TRUE(eng::Prefs::Open(DbPath()));
@@ -47,10 +47,9 @@ protected:
         eng::Prefs::Reset();
         eng::Files::Reset();
         eng::WallClock::UseSystem();
-        ResetStatics();
+        ResetGameStatics();
         eng::Log::SetEcho(true);
     }
-    static void ResetStatics() { ResetGameStatics(); }
     std::string DbPath() const { return folder_.Path() + "/prefs.db"; }
 
     /// As a new process would find it: the store closed, everything in memory forgotten, reopened

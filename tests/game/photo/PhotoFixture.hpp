@@ -46,12 +46,7 @@ inline std::string Str(const eng::Bytes& b) { return std::string(b.begin(), b.en
 class PhotoTest : public SceneTest {
 protected:
     void SetUp() override {
-        ResetGameStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        device_ = device.get();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        device_ = StartGameProcess();
         SceneTest::SetUp();
         device_->cameraFolder = h().dataDir() + "-camera/DCIM/Game";
     }
@@ -61,9 +56,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(h().dataDir() + "-camera", ec);
         SceneTest::TearDown();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-        ResetGameStatics();
+        EndGameProcess();
     }
 
     bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(h(), done); }

@@ -20,7 +20,9 @@ public:
 
     void RegisterButtons() override { AddClick(button, [this] { ++clicks; }); }
     void RegisterToggle() override { AddToggle(toggle, [this](bool) { ++toggles; }); }
-    void RegisterEvent() override { Listen(EventHub::FreshGold, std::function<void(std::int32_t)>([this](std::int32_t) { ++events; })); }
+    void RegisterEvent() override {
+        Listen(EventHub::FreshGold, [this](std::int32_t) { ++events; });
+    }
 
 protected:
     void DeclareBindings() override {

@@ -26,7 +26,7 @@ namespace {
 class PromptBoxTest : public SceneTest {
 protected:
     void SetUp() override {
-        ResetStatics();
+        ResetGameStatics();
         eng::Prefs::Reset();
         eng::Prefs::Open(":memory:");
         RegisterGameComponents(eng::ComponentFactory::Instance());
@@ -46,10 +46,9 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        ResetStatics();
+        ResetGameStatics();
         eng::Prefs::Reset();
     }
-    static void ResetStatics() { ResetGameStatics(); }
 
     /// Opens the box with a request whose answers are recorded, and lets it pop in.
     PromptBoxView* Ask(std::shared_ptr<PromptBoxViewData> data) {
