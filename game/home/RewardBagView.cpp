@@ -36,7 +36,8 @@ void RewardBagView::Open(const ViewDataPtr& data) {
         if (RewardBagView* bag = self.Get(); bag && bag->opening_ == opening) bag->_isTouch = true;
     })->SetTarget(this);
     if (Global::A) Global::A->PlaySound(Audio::UnlockItem);
-    Utils::RefreshTheCustomItemOrTgItem(id, -1);
+    // Only the bag the screen manager shows asks the item cells behind it to refresh.
+    if (IsUIView()) Utils::RefreshTheCustomItemOrTgItem(id, -1);
 }
 
 void RewardBagView::Close() { ViewBase::Close(); }
