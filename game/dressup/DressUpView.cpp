@@ -102,7 +102,7 @@ void DressUpView::DeclareBindings() {
     Bind("goUI/goBtnList/btnHideUI", btnHideUI);
     Bind("goUI/goBtnList/btnFinish", btnFinish);
     Bind("goUI/btnBack", btnBack);
-    Bind("goUI/BtnOnlineGiftPos", BtnOnlineGiftPos);
+    Bind("BtnOnlineGiftPos", BtnOnlineGiftPos);
     Bind("goUI/tuckPot/toggleMaskSwitch", toggleMaskSwitch);
     Bind("goUI/goNameEdit", goNameEdit);
     Bind("goUI/goNameEdit/inputName", inputName);
