@@ -4,7 +4,7 @@
 // with bare SDL calls, and for the cold opening against a serial IMG_Load and texture creation of
 // the same files. Mesa's software GL draws only when the frame is read, so every timed frame ends
 // with a read of one pixel.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/app/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
