@@ -9,8 +9,10 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
 
 #include <SDL_image.h>
@@ -119,6 +121,9 @@ App::~App() {
     events_.reset();
     scene_.reset();
     Tween::Reset();  // untargeted tweens and delayed calls must not outlive the scene they served
+    // Worker threads end here, while SDL and the renderer their jobs use are still up.
+    DecodeQueue::Shutdown();
+    JobQueue::Main().Shutdown();
     WebClient::Reset();
     Prefs::Close();
     Prefs::Reset();

@@ -90,6 +90,11 @@ public:
     }
     int Workers() const { return wanted_; }
 
+    void Shutdown() {
+        Reset();
+        StopThreads();
+    }
+
     void Reset() {
         std::unique_lock lock(m_);
         ++generation_;
@@ -220,6 +225,7 @@ int DecodeQueue::Pending() { return P().Pending(); }
 void DecodeQueue::SetWorkerCount(int count) { P().SetWorkers(count); }
 int DecodeQueue::WorkerCount() { return P().Workers(); }
 void DecodeQueue::Reset() { P().Reset(); }
+void DecodeQueue::Shutdown() { P().Shutdown(); }
 
 DecodedPicture DecodeQueue::DecodeNow(const void* data, size_t size, const PictureLimits& limits) {
     DecodedPicture out;

@@ -56,6 +56,9 @@ public:
     static int WorkerCount();
     /// Waits for running jobs and drops every completion without running it (test fixtures).
     static void Reset();
+    /// Reset, then ends the worker threads; the next job starts them again. The app calls it before
+    /// SDL quits, so no decode runs past the libraries it uses or into static destruction.
+    static void Shutdown();
 
     /// The synchronous decode every job uses: bytes → premultiplied RGBA32, with the error text.
     static DecodedPicture DecodeNow(const void* data, size_t size, const PictureLimits& limits = PictureLimits::Texture());

@@ -186,6 +186,26 @@ JobQueue::~JobQueue() {
     if (worker_.joinable()) worker_.join();
 }
 
+void JobQueue::Shutdown() {
+    WaitIdle();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    std::deque<Work> left;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = false;
+        left.swap(queue_);
+        finished_.clear();
+    }
+    // Without a worker the work was waiting for the next frame; there is none.
+    for (auto& w : left)
+        if (w) w();
+}
+
 void JobQueue::SetThreaded(bool threaded) {
     WaitIdle();
     {

@@ -62,6 +62,10 @@ public:
     void DeliverFinished();
     /// Blocks until every posted job has finished its work (tests and shutdown; not a frame).
     void WaitIdle();
+    /// Runs every posted job's work to its end (so a photo being written still lands on disk),
+    /// drops the completions, whose receivers are going, and ends the worker thread; the next Post
+    /// starts it again. The app calls it before SDL quits.
+    void Shutdown();
     /// With false, work runs on the main thread when results are delivered (hosts without threads).
     void SetThreaded(bool threaded);
     bool threaded() const { return threaded_; }
