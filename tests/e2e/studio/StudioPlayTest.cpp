@@ -51,10 +51,16 @@ protected:
     DressUpView* OpenCard1() {
         Storage::GetAllRoleEditIdList();
         eng::LogCapture cap;
-        auto data = std::make_shared<DressUpData>();
-        data->DressMode = DressUpMode::Edit;
-        data->ID = 1;
-        Global::VM->OpenView("DressUpView", data);
+        // The player's way in when the home screen is there: its start button (the guide's spot).
+        ViewBase* home = Screen("HomeView");
+        if (home && home->GetStatu() == ViewStatu::开启 && home->node().Find("btnStart")) {
+            EXPECT_TRUE(TapIn("HomeView", "btnStart"));
+        } else {
+            auto data = std::make_shared<DressUpData>();
+            data->DressMode = DressUpMode::Edit;
+            data->ID = 1;
+            Global::VM->OpenView("DressUpView", data);
+        }
         auto* v = dynamic_cast<DressUpView*>(Screen("DressUpView"));
         if (!StepUntil([v] { return v && v->IsReady(); }, 5)) {
             std::string lines;
@@ -105,6 +111,7 @@ TEST_F(StudioPlayTest, A_RestyleRenameSaveAndReadBackAfterARestart) {
     DressUpView* v = OpenCard1();
     ASSERT_TRUE(v);
     EXPECT_EQ(v->inputName->text(), "Model1");
+    ASSERT_TRUE(Capture("e2e_studio_opened.png"));
     ASSERT_TRUE(Cell("type_3")) << v->node().Path() << " " << v->node().activeInHierarchy();
     EXPECT_TRUE(Cell("type_3")->IsOn());
     TapCell("type_4");
