@@ -53,7 +53,7 @@ constexpr GoodsType kLastMakeUp = GoodsType::Lipstick;
 constexpr float kToMakeUpDelay = 1.0f;
 constexpr float kToDressUpDelay = 0.5f;
 constexpr float kToDressUpMove = 0.1f;
-constexpr float kDecodeWait = 0.5f;
+constexpr float kDecodeWait = 0.1f;
 
 std::string Text(int id) { return LanguageConfig::GetTextOrEmpty(std::to_string(id)); }
 
@@ -248,8 +248,8 @@ void DressUpView::Open(const ViewDataPtr& data) {
         v->FinishOpen();
     });
     if (ready_) return;
-    // The studio must never wait for ever on the decoding workers: after a moment the main loop
-    // finishes what is left itself.
+    // The studio never waits long on the decoding workers: after a few frames the main loop helps
+    // finish what is left, so the screen shows on the same frame whatever the machine's speed.
     eng::Tween::DelayedCall(kDecodeWait, [self, opening] {
         DressUpView* v = self.Get();
         if (!v || v->opening_ != opening || v->ready_) return;
