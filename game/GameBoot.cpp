@@ -9,6 +9,7 @@
 #include "engine/template/Template.hpp"
 #include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
+#include "game/dressup/DressupComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/WidgetsComponents.hpp"
 
@@ -20,6 +21,7 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
+    RegisterDressupComponents(factory);
     RegisterWidgetsComponents(factory);
     RegisterAdsComponents(factory);
 }

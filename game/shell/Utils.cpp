@@ -138,7 +138,13 @@ void Utils::RefreshTheCustomItemOrTgItem(std::int32_t id1, std::int32_t id2) {
                       name == "PhotoView" || name == "DressUpView";
     if (!itemScreen) return;
     Storage::isRefreshCustomItemOrTgItem = true;
-    eng::Tween::DelayedCall(0.1f, [] { Storage::isRefreshCustomItemOrTgItem = false; }, true);
+    // Every cell of the two items refreshes while the flag is up; the end of the request clears the
+    // ids too, so a later flag cannot refresh them again.
+    eng::Tween::DelayedCall(0.1f, [] {
+        Storage::isRefreshCustomItemOrTgItem = false;
+        Storage::refreshCustomItemOrTgItemId1 = -1;
+        Storage::refreshCustomItemOrTgItemId2 = -1;
+    }, true);
 }
 
 void Utils::RequestPermission(std::function<void()> successcall) {

@@ -9,6 +9,7 @@
 #include "game/ads/AdsComponents.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
+#include "game/dressup/AdGate.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
@@ -30,6 +31,7 @@ void ResetGameStatics() {
     Global::Reset();
     EventHub::Reset();
     Storage::Reset();
+    AdGate::Reset();
     LanguageConfig::ResetFormatReports();
     ResetAdsStatics();
     eng::Time::SetTimeScale(1);

@@ -6,6 +6,10 @@
 #include "game/data/RoleBodyData.hpp"
 #include "game/data/RoleEditData.hpp"
 #include "game/data/Storage.hpp"
+#include "game/data/CustomItemData.hpp"
+#include "game/dressup/DressUpView.hpp"
+#include "game/dressup/TgItem.hpp"
+#include "game/home/RewardBagView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/widgets/PromptBoxView.hpp"
 
@@ -41,6 +45,38 @@ const std::map<std::string, ScreenFixtureMaker>& ScreenFixtures() {
              const DressConfig* dress = Global::GetData<DressConfig>();
              const std::int32_t id = dress && !dress->data_cache.empty() ? dress->data_cache.front().ID : 0;
              return ViewDataPtr(std::make_shared<RolePartIconData>(id));
+         }},
+        {DressUpView::kClassName,
+         [] {
+             // A fresh card in the studio, as the start button opens it.
+             auto d = std::make_shared<DressUpData>();
+             d->DressMode = DressUpMode::Edit;
+             d->ID = Storage::AddRoleEditData();
+             return ViewDataPtr(d);
+         }},
+        {RewardBagView::kClassName,
+         [] {
+             auto d = std::make_shared<RewardBagViewData>();
+             d->dressID = 10400052;
+             return ViewDataPtr(d);
+         }},
+        {TgItem::kClassName,
+         [] {
+             // The multi-colour tee of the Top list.
+             auto d = std::make_shared<TgItemData>();
+             d->typeID = GoodsType::Top;
+             d->shoplistID = 10400010;
+             d->dressID = 10400011;
+             d->customType = CustomItemType::ColorFul;
+             return ViewDataPtr(d);
+         }},
+        {"CustomItem",
+         [] {
+             // A sticker that a video unlocks.
+             auto d = std::make_shared<CustomItemData>();
+             d->itemID = 13100091;
+             d->shoplistID = 13100090;
+             return ViewDataPtr(d);
          }},
     };
     return fixtures;

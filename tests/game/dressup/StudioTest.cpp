@@ -1,0 +1,67 @@
+#include "tests/game/dressup/StudioFixture.hpp"
+
+namespace studiotest {
+namespace {
+
+TEST_F(StudioTest, OpensTheDefaultCardWithItsNameBackgroundAndBodyTab) {
+    DressUpView* view = OpenCard();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->inputName->text(), "Model1");
+    EXPECT_TRUE(view->goNameEdit->activeSelf());
+    TgItem* body = Cell("type_3");
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->IsOn());
+    ASSERT_TRUE(view->imgDressBg->sprite);
+    EXPECT_NE(view->imgDressBg->sprite->name.find("BackGround/"), std::string::npos);
+    EXPECT_EQ(Problems(), 0) << ProblemLines();
+    Capture("dressup_default.png");
+}
+
+}  // namespace
+}  // namespace studiotest
+
+namespace studiotest {
+namespace {
+
+constexpr std::int32_t kTee = 10400010, kTee1 = 10400011, kTee2 = 10400012;
+constexpr std::int32_t kSweater = 10400050, kSweaterAd = 10400052, kSweaterActivity = 10400054;
+
+TEST_F(StudioTest, AColourfulTopShowsItsColoursAndDressesTheFirstOwnedOne) {
+    DressUpView* view = OpenCard();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(TapCell("type_4"));
+    ASSERT_TRUE(TapCell(fmt::format("shop_{}", kTee)));
+    h().StepSeconds(0.55f);
+    auto* colours = view->_dressUpBar->goColorBar.Get();
+    ASSERT_TRUE(colours);
+    EXPECT_TRUE(colours->node().activeInHierarchy());
+    EXPECT_FLOAT_EQ(colours->alpha, 1.f);
+    ASSERT_TRUE(Cell(fmt::format("color_{}", kTee1)));
+    EXPECT_TRUE(Cell(fmt::format("color_{}", kTee1))->IsOn());
+    EXPECT_EQ(WornIn(GoodsType::Top), kTee1);
+    ASSERT_TRUE(TapCell(fmt::format("color_{}", kTee2)));
+    EXPECT_EQ(WornIn(GoodsType::Top), kTee2);
+    EXPECT_FALSE(Cell(fmt::format("color_{}", kTee1))->IsOn());
+    EXPECT_EQ(Problems(), 0) << ProblemLines();
+}
+
+TEST_F(StudioTest, LockedColoursShowTheVideoAndTheActivitySign) {
+    DressUpView* view = OpenCard();
+    ASSERT_TRUE(view);
+    TapCell("type_4");
+    TapCell(fmt::format("shop_{}", kSweater));
+    h().StepSeconds(0.6f);
+    TgItem* ad = Cell(fmt::format("color_{}", kSweaterAd));
+    TgItem* activity = Cell(fmt::format("color_{}", kSweaterActivity));
+    ASSERT_TRUE(ad && activity);
+    EXPECT_TRUE(ad->imgLockIcon->node().activeSelf());
+    EXPECT_EQ(ad->imgLockIcon->sprite, ad->sprVideo);
+    EXPECT_TRUE(activity->imgLockIcon->node().activeSelf());
+    EXPECT_EQ(activity->imgLockIcon->sprite, activity->sprActity);
+    EXPECT_FALSE(activity->tgItem->interactable);
+    EXPECT_TRUE(activity->theSpecialBtn->node().activeSelf());
+    Capture("dressup_top_colours_locked.png");
+}
+
+}  // namespace
+}  // namespace studiotest
