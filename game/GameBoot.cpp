@@ -8,8 +8,9 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "game/character/CharacterComponents.hpp"
+#include "game/home/HomeComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
-#include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 
 namespace {
 constexpr const char* kRootTemplate = "GameHub";
@@ -19,7 +20,8 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
-    PromptBoxView::Register(factory);
+    RegisterWidgetsComponents(factory);
+    RegisterHomeComponents(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {

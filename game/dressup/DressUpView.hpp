@@ -1,0 +1,12 @@
+#pragma once
+#include "game/data/UiEnums.hpp"
+#include "game/shell/ViewData.hpp"
+
+#include <cstdint>
+
+// The record the dress-up screen is opened with; the screen itself joins this header.
+class DressUpData final : public ViewData {
+public:
+    DressUpMode DressMode = DressUpMode::Normal;
+    std::int32_t ID = 0;
+};
