@@ -47,7 +47,7 @@ void MenuView::DeclareBindings() {
     Bind("goTopBar/btnSetting", btnSetting);
     Bind("goTopBar/btnHead", btnHead);
     Bind("goTopBar/imgHead/imgHeadIcon", imgHeadIcon);
-    Bind("goTopBar/goCurrencyBarList", goCurrencyBarList);
+    Bind("goTopBar/currencyArea/goCurrencyBarList", goCurrencyBarList);
     Bind("goTopBar/imgBar0", imgBar0);
     Bind("goBottomBar", goBottomBar);
     Bind("goBottomBar/imgBar1", imgBar1);
