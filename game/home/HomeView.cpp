@@ -37,7 +37,7 @@ void HomeView::DeclareBindings() {
     Bind("btnStart", btnStart);
     Bind("btnMiniGame", btnMiniGame);
     Bind("StarBox/txtStarCount", txtStarCount);
-    Bind("guideCreateRolePos", guideCreateRolePos);
+    Bind("guideSpace/guideCreateRolePos", guideCreateRolePos);
 }
 
 void HomeView::Init(const ViewDataPtr& data) {
