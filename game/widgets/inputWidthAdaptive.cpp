@@ -94,11 +94,15 @@ std::string inputWidthAdaptive::FilterName(std::string_view value, std::size_t l
     return clean.substr(cps[first].at, cps[last - 1].at + cps[last - 1].len - cps[first].at);
 }
 
-void inputWidthAdaptive::Start() {
+void inputWidthAdaptive::Resolve() {
     if (!theInput)
         if (eng::Node* c = node().Find("inputField")) theInput = eng::Ref<eng::InputField>(c->GetComponent<eng::InputField>());
     if (!theText)
         if (eng::Node* c = node().Find("theText")) theText = eng::Ref<eng::Text>(c->GetComponent<eng::Text>());
+}
+
+void inputWidthAdaptive::Start() {
+    Resolve();
     if (!eventSystem) eventSystem = eng::EventSystem::Current();
     if (bound_) return;
     bound_ = true;
@@ -110,6 +114,8 @@ void inputWidthAdaptive::Start() {
 }
 
 void inputWidthAdaptive::RenderTheText(const std::string& value) {
+    // The owner may fill the display before this component's first frame.
+    Resolve();
     const std::string clean = CleanName(value);
     if (eng::InputField* field = theInput.Get())
         if (eng::Node* holder = field->node().Find("Placeholder")) holder->SetActive(value.empty());

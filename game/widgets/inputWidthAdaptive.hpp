@@ -46,6 +46,8 @@ public:
     eng::EventSystem* eventSystem = nullptr;
 
 private:
+    /// The field and the display text by their child names, when the template did not name them.
+    void Resolve();
     eng::Task WriteBack(std::string clean);
     bool bound_ = false;
 };
