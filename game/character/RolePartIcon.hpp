@@ -62,7 +62,6 @@ public:
     void Awake() override;
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
 
     /// Draws the item of Data().
     void OnFresh();

@@ -114,13 +114,12 @@ protected:
     void AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn);
     void AddToggle(eng::Toggle* toggle, std::function<void(bool)> fn);
     /// A GameEvent handler owned by this object: dropped when it is destroyed and before the next
-    /// registration.
+    /// registration. The handler's type follows the event's, so a plain lambda will do.
     template <class... A>
-    void Listen(GameEvent<A...>& event, std::function<void(A...)> fn) {
+    void Listen(GameEvent<A...>& event, std::type_identity_t<std::function<void(A...)>> fn) {
         auto id = event.Add(*this, TypeName(), std::move(fn));
         if (id) _unregister.push_back(event.Remover(id));
     }
-
 
     eng::Canvas* _canvas = nullptr;
     ViewStatu _viewStatu = ViewStatu::未知;

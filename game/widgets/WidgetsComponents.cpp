@@ -19,10 +19,5 @@ void RegisterWidgetsComponents(eng::ComponentFactory& f) {
     f.Register<InputFieldScaler>(InputFieldScaler::kClassName,
                                  [](InputFieldScaler&, const nlohmann::json&, eng::TemplateContext&) {});
     f.Register<ByBtnColorChangeTextColor>(ByBtnColorChangeTextColor::kClassName,
-                                          [](ByBtnColorChangeTextColor& c, const nlohmann::json& j, eng::TemplateContext&) {
-                                              if (j.contains("textColor")) {
-                                                  // The label's template colour is taken at Start otherwise.
-                                                  c.hasTextColor = false;
-                                              }
-                                          });
+                                          [](ByBtnColorChangeTextColor&, const nlohmann::json&, eng::TemplateContext&) {});
 }

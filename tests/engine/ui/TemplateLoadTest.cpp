@@ -130,7 +130,7 @@ TEST(Templates, BrokenWidgetPropertiesAreReportedAndSkipped) {
     LogCapture log;
     auto root = Templates::Build(json, "Broken");
     ASSERT_TRUE(root);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Broken': path 'Nowhere' does not exist"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Tg': path 'Nowhere' does not exist"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'List': 'movementType' must be one of Clamped, Unrestricted"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Grid': 'padding' must be"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);

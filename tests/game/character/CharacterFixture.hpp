@@ -30,6 +30,7 @@
 #include "tests/support/PictureServer.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +143,7 @@ class CharacterTest : public SceneTest {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
@@ -157,25 +154,9 @@ protected:
     }
     void TearDown() override {
         // Pictures and tweens hold textures and nodes of the harness: drop them before it goes.
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
+        DropSceneResources();
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-    }
-    static void ResetStatics() {
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
-        ViewManager::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        eng::Time::SetTimeScale(1);
+        EndGameProcess();
     }
 
     /// The small catalogue above (or other tables given as text).
