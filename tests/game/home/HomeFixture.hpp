@@ -1,30 +1,22 @@
 #pragma once
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/template/ComponentFactory.hpp"
-#include "engine/template/Template.hpp"
-#include "engine/tween/Tween.hpp"
-#include "game/GameBoot.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
-#include "game/photo/TextureTool.hpp"
 #include "game/shell/EventHub.hpp"
-#include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
+#include "game/shell/Utils.hpp"
 #include "game/shell/ViewBase.hpp"
 #include "game/shell/ViewManager.hpp"
-#include "sdk/device/FakeDevice.hpp"
-#include "tests/support/TestSupport.hpp"
+#include "tests/support/GameFixture.hpp"
+#include "tests/support/GameStatics.hpp"
+#include "tests/support/TestAssets.hpp"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A screen of a later part of the game: it only records the records it is opened with.
@@ -39,78 +31,65 @@ public:
     std::vector<ViewDataPtr> opens;
 };
 
-/// The whole game booted headless on a fresh data folder with a fake device and a fixed wall
-/// clock; the screens of later parts are stand-ins.
-class HomeTest : public SceneTest {
+/// The whole game with the screens of later parts as stand-ins, on a fixed wall clock (5 March
+/// 2026, 10:00).
+class HomeTest : public GameTest {
 protected:
     static constexpr const char* kStandIns[] = {"DressUpView", "SignInView", "OnlineRewardView", "GalleryView", "PhotoView",
                                                 "RewardBagView"};
 
-    HomeTest() { options_.assetRoot = TestAssetRoot(); }
+    HomeTest() { options_.assetRoot = AssetRoot(); }
 
     void SetUp() override {
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        device_ = device.get();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        RegisterGameComponents(eng::ComponentFactory::Instance());
         eng::ComponentFactory::Instance().Register<StandInView>(
             "StandInView", [](StandInView& v, const nlohmann::json& j, eng::TemplateContext&) {
                 v.className = eng::JsonString(j, "className", v.className);
             });
-        SceneTest::SetUp();
-        eng::Harness::SetWallClock(2026, 3, 5, 10, 0, 0);
-    }
-    void TearDown() override {
-        SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-    }
-    static void ResetStatics() {
-        ViewManager::Reset();
-        Storage::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        eng::Tween::Reset();
-        TextureTool::Reset();
-        eng::WallClock::UseSystem();
+        GameTest::SetUp();
+        SetWallClock(2026, 3, 5, 10, 0, 0);
     }
 
-    /// Boots the game on the harness's data folder and runs until the home screen is up (the
-    /// loading screen takes 4.5 s).
+    /// Boots and runs until the home screen is up (the loading screen takes 4.5 s).
     void Boot() {
-        GameBootScene(scene(), h().dataDir());
+        GameTest::Boot();
         h().StepSeconds(4.7f);
     }
-    /// Ends the run and starts the game again on the same data folder, as a new process would.
-    void Relaunch() {
+    /// A new process on the same data folder and wall clock, not booted yet: the test may prepare
+    /// the store first.
+    void NewProcess(int year = 2026, int month = 3, int day = 5, int hour = 10) {
+        DropSceneResources();
         h().Relaunch(nullptr);
-        ResetStatics();
         eng::Prefs::Reset();
-        Boot();
+        ResetGameStatics();
+        SetWallClock(year, month, day, hour, 0, 0);
+    }
+    /// The save store on the data folder, opened before the boot so a test can prepare it.
+    void OpenStore() { ASSERT_TRUE(eng::Prefs::Open(h().dataDir() + "/prefs.db")); }
+    /// Past the first run, launched today already, today's sign-in and notice seen, two cards
+    /// added (no create guide): home opens with nothing over it.
+    void QuietHome() {
+        OpenStore();
+        Storage::GuideStep(1);
+        Storage::createRoleCount(2);
+        Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
+        eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
+        Storage::IsOpenedSignInView(true);
+        Storage::IsOpenedNoticesView(true);
     }
 
     template <class T>
     T* View() {
-        return Global::VM && Global::VM->isCreated(T::kClassName) ? Global::VM->GetView<T>() : nullptr;
+        return dynamic_cast<T*>(Screen(T::kClassName));
     }
-    StandInView* StandIn(const std::string& name) {
-        return Global::VM && Global::VM->isCreated(name) ? dynamic_cast<StandInView*>(Global::VM->GetView(name)) : nullptr;
-    }
+    StandInView* StandIn(const std::string& name) { return dynamic_cast<StandInView*>(Screen(name)); }
     /// The record the editor stand-in was last opened with, or null.
     std::shared_ptr<DressUpData> LastEditorRecord() {
         StandInView* dress = StandIn("DressUpView");
         return dress && !dress->opens.empty() ? ViewDataAs<DressUpData>(dress->opens.back()) : nullptr;
     }
     bool IsOpen(const std::string& name) {
-        return Global::VM && Global::VM->isCreated(name) && Global::VM->GetView(name)->GetStatu() == ViewStatu::开启;
-    }
-    /// Closes a stand-in (the editor going back, say) and runs a frame.
-    void CloseStandIn(const std::string& name) {
-        Global::VM->CloseView(name);
-        h().Step();
+        ViewBase* v = Screen(name);
+        return v && v->GetStatu() == ViewStatu::开启;
     }
     /// Taps the active node at `path` below `root`.
     bool TapAt(eng::Node& root, const std::string& path) {
@@ -121,37 +100,14 @@ protected:
         }
         return h().TapNode(*n);
     }
-    bool Capture(const std::string& name) { return h().CaptureTo(CapturePath(name)); }
 
-    /// The baked assets with the stand-ins' templates added. One per process.
-    static std::string TestAssetRoot() {
-        namespace fs = std::filesystem;
-        static const std::string root = [] {
-            fs::path base = fs::temp_directory_path() / fmt::format("atelier-home-assets-{}", ::getpid());
-            fs::path real = ATELIER_ASSET_DIR;
-            std::error_code ec;
-            fs::remove_all(base, ec);
-            std::atexit([] {
-                std::error_code ignored;
-                fs::remove_all(fs::temp_directory_path() / fmt::format("atelier-home-assets-{}", ::getpid()), ignored);
-            });
-            fs::create_directories(base / "layouts");
-            for (const auto& entry : fs::directory_iterator(real, ec))
-                if (entry.path().filename() != "layouts") fs::create_directory_symlink(entry.path(), base / entry.path().filename(), ec);
-            for (const auto& entry : fs::directory_iterator(real / "layouts", ec))
-                fs::create_symlink(entry.path(), base / "layouts" / entry.path().filename(), ec);
-            for (const char* name : kStandIns) {
-                fs::path file = base / "layouts" / (std::string(name) + ".json");
-                fs::remove(file, ec);
-                std::ofstream(file) << fmt::format(
-                    R"({{"name":"{0}","rect":{{"stretch":true}},"components":[{{"type":"Canvas"}},{{"type":"CanvasScaler"}},)"
-                    R"({{"type":"StandInView","className":"{0}"}}],"children":[{{"name":"BtnOnlineGiftPos","rect":{{"pos":[380,-300]}}}}]}})",
-                    name);
-            }
-            return base.string();
-        }();
-        return root;
+    static std::string AssetRoot() {
+        std::vector<std::pair<std::string, std::string>> layouts;
+        for (const char* name : kStandIns)
+            layouts.emplace_back(name, fmt::format(R"({{"name":"{0}","rect":{{"stretch":true}},"components":[{{"type":"Canvas"}},)"
+                                                   R"({{"type":"CanvasScaler"}},{{"type":"StandInView","className":"{0}"}}],)"
+                                                   R"("children":[{{"name":"BtnOnlineGiftPos","rect":{{"pos":[380,-300]}}}}]}})",
+                                                   name));
+        return AssetRootWith("home-standins", layouts);
     }
-
-    sdk::FakeDevice* device_ = nullptr;
 };

@@ -37,8 +37,6 @@ void OwnEveryOnlineSet() {
 
 class HomeScreenTest : public HomeTest {
 protected:
-    /// The save store on the data folder, opened before the boot so a test can prepare it.
-    void OpenStore() { ASSERT_TRUE(eng::Prefs::Open(h().dataDir() + "/prefs.db")); }
     /// A player past the first run who already launched today.
     void PastFirstRunToday() {
         OpenStore();
@@ -153,10 +151,7 @@ TEST_F(HomeScreenTest, DailyDecisionPicksWhatOpensNext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
-        eng::Prefs::Reset();
-        h().Relaunch(nullptr);
-        eng::Harness::SetWallClock(2026, 3, 5, 10, 0, 0);
+        NewProcess();
         OpenStore();
         eng::Prefs::DeleteAll();
         Storage::GuideStep(1);

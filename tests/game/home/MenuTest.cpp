@@ -14,17 +14,6 @@ namespace {
 
 class MenuTest : public HomeTest {
 protected:
-    void OpenStore() { ASSERT_TRUE(eng::Prefs::Open(h().dataDir() + "/prefs.db")); }
-    /// Past the first run, with today's sign-in and notice already seen.
-    void QuietHome() {
-        OpenStore();
-        Storage::GuideStep(1);
-        Storage::createRoleCount(2);
-        Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
-        eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
-        Storage::IsOpenedSignInView(true);
-        Storage::IsOpenedNoticesView(true);
-    }
     MenuView* Menu() { return View<MenuView>(); }
     static bool Shown(const eng::Ref<eng::Button>& b) { return b && b->node().activeSelf(); }
     static bool Shown(const eng::Ref<eng::Node>& n) { return n && n->activeSelf(); }
@@ -94,10 +83,7 @@ TEST_F(MenuTest, PartsFollowTheScreenInFront) {
 TEST_F(MenuTest, LoginDayIsMarkedOnDaysOneToSevenOnly) {
     for (int day = 1; day <= 9; ++day) {
         SCOPED_TRACE(day);
-        ResetStatics();
-        eng::Prefs::Reset();
-        h().Relaunch(nullptr);
-        eng::Harness::SetWallClock(2026, 3, 4 + day, 10, 0, 0);
+        NewProcess(2026, 3, 4 + day);
         OpenStore();
         eng::Prefs::DeleteAll();
         Storage::GuideStep(1);
@@ -136,7 +122,7 @@ TEST_F(MenuTest, GarbledOrShortFlagsAreRepairedToSevenWhenMarking) {
 }
 
 TEST_F(MenuTest, AGameLeftRunningPastMidnightMarksTheNewDayWhenHomeOpens) {
-    eng::Harness::SetWallClock(2026, 3, 5, 23, 59, 0);
+    SetWallClock(2026, 3, 5, 23, 59, 0);
     QuietHome();
     Storage::FirstLoginTime("2026-03-05 09:00:00");
     Boot();
@@ -198,8 +184,12 @@ TEST_F(CountdownTest, TextFollowsTheFirstIncompleteSet) {
         EXPECT_EQ(Label(), c.text) << c.what;
         EXPECT_EQ(Dot(), c.dot) << c.what;
         EXPECT_EQ(Storage::GetOnlineReward(set->ID)->UnlockTime, c.storedAfter) << c.what;
-        if (std::string(c.what) == "61 s left") ASSERT_TRUE(Capture("menu_countdown.png"));
-        if (std::string(c.what) == "long past") ASSERT_TRUE(Capture("menu_ready_reddot.png"));
+        if (std::string(c.what) == "61 s left") {
+            ASSERT_TRUE(Capture("menu_countdown.png"));
+        }
+        if (std::string(c.what) == "long past") {
+            ASSERT_TRUE(Capture("menu_ready_reddot.png"));
+        }
     }
     // Counting down a live second at a time.
     StoreStart(set->ID, now - wait + 3);

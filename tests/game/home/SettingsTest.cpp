@@ -18,13 +18,7 @@ class SettingsTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        ASSERT_TRUE(eng::Prefs::Open(h().dataDir() + "/prefs.db"));
-        Storage::GuideStep(1);
-        Storage::createRoleCount(2);
-        Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
-        eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
-        Storage::IsOpenedSignInView(true);
-        Storage::IsOpenedNoticesView(true);
+        QuietHome();
         Boot();
     }
     SettingView* OpenSettings() {
@@ -114,9 +108,9 @@ TEST_F(SettingsTest, SwitchesStoreAndMusicFollowsAtOnce) {
     EXPECT_FALSE(Storage::Sound());
     ASSERT_TRUE(h().TapNode(s->btnPrivacyPolicy->node()));
     ASSERT_TRUE(h().TapNode(s->btnTermsOfUse->node()));
-    ASSERT_EQ(device_->openedUrls.size(), 2u);
-    EXPECT_EQ(device_->openedUrls[0], "https://example.com/atelier/policy.html");
-    EXPECT_EQ(device_->openedUrls[1], "https://example.com/atelier/terms.html");
+    ASSERT_EQ(device().openedUrls.size(), 2u);
+    EXPECT_EQ(device().openedUrls[0], "https://example.com/atelier/policy.html");
+    EXPECT_EQ(device().openedUrls[1], "https://example.com/atelier/terms.html");
 }
 
 TEST_F(SettingsTest, RatingPopUpBoardsAndOneFollowUpPerBurstOfPresses) {
@@ -145,7 +139,7 @@ TEST_F(SettingsTest, RatingPopUpBoardsAndOneFollowUpPerBurstOfPresses) {
     box->input->SetText("More dresses please");
     ASSERT_TRUE(h().TapNode(box->btnEnter->node()));
     EXPECT_FALSE(IsOpen("ReputationView"));
-    EXPECT_TRUE(device_->openedUrls.empty()) << "feedback is not sent anywhere";
+    EXPECT_TRUE(device().openedUrls.empty()) << "feedback is not sent anywhere";
 }
 
 TEST_F(SettingsTest, FiveStarsOpenTheStorePageOnce) {
@@ -157,8 +151,8 @@ TEST_F(SettingsTest, FiveStarsOpenTheStorePageOnce) {
     ASSERT_TRUE(h().TapNode(*Star(s->repu.Get(), 4)));
     ASSERT_TRUE(h().TapNode(*Star(s->repu.Get(), 4)));
     h().StepSeconds(0.7f);
-    ASSERT_EQ(device_->openedUrls.size(), 1u);
-    EXPECT_EQ(device_->openedUrls[0], "https://play.google.com/store/apps/details?id=" + device_->packageId);
+    ASSERT_EQ(device().openedUrls.size(), 1u);
+    EXPECT_EQ(device().openedUrls[0], "https://play.google.com/store/apps/details?id=" + device().packageId);
     EXPECT_FALSE(s->repu->node().activeSelf());
     EXPECT_TRUE(IsOpen("SettingView")) << "the embedded box closes only itself";
     EXPECT_FALSE(BoxShown(OpenSettings()));
