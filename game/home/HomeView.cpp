@@ -154,11 +154,12 @@ void HomeView::OpenEditor(std::int32_t id) {
         Utils::Error(fmt::format("当前没有ID = {}的人物编辑数据", id));
         return;
     }
-    Global::VM->CloseView(kClassName);
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
+    // The editor opens before home closes, so the menu frame always has a screen in front.
     Global::VM->OpenView("DressUpView", d);
+    Global::VM->CloseView(kClassName);
 }
 
 void HomeView::OnClickedStart() { OpenEditor(Storage::CurSelectRoleEditID()); }

@@ -131,8 +131,19 @@ void MenuView::OnFresh() {
 
 void MenuView::OnFreshMenuUI(ViewBase* view) {
     (void)view;
-    ViewBase* front = Global::VM ? Global::VM->GetCurShowView() : nullptr;
-    if (!front) return;  // GetCurShowView logged "当前无展示界面"
+    if (!Global::VM) return;
+    // Between one screen closing and the next opening nothing is in front for a moment; that is no
+    // fault, so it is asked without the manager's error line and the frame stays as it was.
+    ViewBase* front = nullptr;
+    for (ViewDepth depth : {ViewDepth::PopUI, ViewDepth::NormalUI}) {
+        for (ViewBase* v : Global::VM->ViewsOn(depth))
+            if (v && v->GetStatu() == ViewStatu::开启) front = v;
+        if (front) break;
+    }
+    if (!front) {
+        Utils::Print("当前无展示界面");
+        return;
+    }
     const std::string name = front->TypeName();
     const bool home = name == "HomeView";
     const bool dress = name == "DressUpView";
