@@ -244,3 +244,52 @@ TEST_F(HomeScreenTest, BadStoredValuesGiveOneLineAndTouchNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+};
+
+class HomeAtSize : public HomeTest, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    HomeAtSize() {
+        options_.width = GetParam().width;
+        options_.height = GetParam().height;
+    }
+};
+
+TEST_P(HomeAtSize, StartButtonAndAddButtonStayUnderTheirGuides) {
+    Boot();
+    auto* home = View<HomeView>();
+    auto* guide = View<GuideView>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(guide, nullptr);
+    eng::Vec2 pot = h().PixelOf(guide->btnPot->node()), start = h().PixelOf(home->btnStart->node());
+    EXPECT_NEAR(pot.x, start.x, 2);
+    EXPECT_NEAR(pot.y, start.y, 2);
+    ASSERT_TRUE(h().TapNode(guide->btnPot->node()));
+    // As the sign-in and the notice leave it once seen.
+    Storage::IsOpenedSignInView(true);
+    Storage::IsOpenedNoticesView(true);
+    Storage::openGameIsShowSignInView = Storage::openGameIsShowNoticesView = false;
+    Global::VM->CloseView("DressUpView");
+    Global::VM->OpenView("HomeView");
+    h().StepSeconds(0.5f);
+    ASSERT_TRUE(IsOpen("GuideView")) << "the create guide";
+    RoleEditBar* bar = home->currRoleEdit.Get();
+    pot = h().PixelOf(guide->btnPot->node());
+    eng::Vec2 add = h().PixelOf(bar->btnAddItem->node());
+    EXPECT_NEAR(pot.x, add.x, 2);
+    EXPECT_NEAR(pot.y, add.y, 2);
+    Global::VM->CloseView("GuideView");
+    h().StepSeconds(0.2f);
+    ASSERT_TRUE(Capture(fmt::format("home_{}x{}.png", GetParam().width, GetParam().height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HomeAtSize, ::testing::Values(WindowSize{720, 1280}, WindowSize{1536, 2048}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
