@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AdJustManager.hpp"
 #include "game/data/GirlNameConfig.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
 #include "game/data/Storage.hpp"
@@ -322,9 +323,15 @@ void MenuView::OnClickedSignIn() {
 }
 
 void MenuView::SendClick(const char* id) {
-    // Event tracking is not in the game yet; the parameters are logged so a run shows the click.
-    eng::Log::Info(kTag, fmt::format("ui_click id={} g_total_coin={} install_version={}", id, Storage::Gold(),
-                                     sdk::Device::Get().Version()));
+    if (!Global::AJ) {
+        eng::Log::Info(kTag, fmt::format("ui_click {} not sent: event tracking is not running", id));
+        return;
+    }
+    Global::AJ->AdjustEvent(AdjustEventType::ui_click, {{"g_total_coin", std::to_string(Storage::Gold())},
+                                                        {"g_total_diamond", fmt::format("{}", Storage::Cash())},
+                                                        {"value", fmt::format("{}", Storage::Amazon())},
+                                                        {"id", id},
+                                                        {"install_version", sdk::Device::Get().Version()}});
 }
 
 void MenuView::InitBottomList() {
@@ -391,6 +398,11 @@ void MenuView::SaveIsLoginData(std::int32_t index) {
 
 void MenuView::MarkTodayLogin() {
     int y = 0, m = 0, d = 0;
-    if (!Utils::ParseDate(Storage::FirstLoginTime(), y, m, d)) return;
+    const std::string first = Storage::FirstLoginTime();
+    if (!Utils::ParseDate(first, y, m, d)) {
+        // "0" is a first run that has not reached the home screen's guide yet.
+        if (first != "0") eng::Log::Warn(kTag, fmt::format("first run date \"{}\" cannot be read; no login day is marked", first));
+        return;
+    }
     SaveIsLoginData(Utils::GetCurrSignInDayIndex() - 1);
 }

@@ -231,9 +231,16 @@ TEST_F(HomeScreenTest, BadStoredValuesGiveOneLineAndTouchNothingElse) {
     Storage::AddRoleEditData();
     eng::Prefs::SetString(Storage::Key("role_edit_data2"), "garbage^^");
     eng::Prefs::SetString(Storage::Key("game_all_role_edit_id"), "1,x,2,");
+    eng::Prefs::SetString(Storage::Key("player_info_data"), R"({"playerName":"Mia","playIconID":5000})");
+    Storage::FirstLoginTime("yesterday-ish");
+    Storage::SevenDayIsLogin("0,0,1,0,0,0,0");
     eng::LogCapture log;
     Boot();
     ASSERT_TRUE(IsOpen("HomeView"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "头像不存在: Head/head_5000")) << "a head out of range";
+    EXPECT_EQ(Storage::GetPlayerInfoData().playIconID, 5000) << "kept, not replaced";
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "first run date \"yesterday-ish\" cannot be read"));
+    EXPECT_EQ(Storage::SevenDayIsLogin(), "0,0,1,0,0,0,0");
     EXPECT_EQ(eng::Prefs::GetString(Storage::Key("role_edit_data2")), "garbage^^") << "nothing rewritten";
     // The start button on a card that does not read back logs and stays.
     Storage::CurSelectRoleEditID(2);
