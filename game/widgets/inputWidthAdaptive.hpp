@@ -19,8 +19,9 @@ class inputWidthAdaptive final : public eng::Component {
 public:
     static constexpr const char* kClassName = "inputWidthAdaptive";
     const char* TypeName() const override { return kClassName; }
-    /// A player name keeps at most this many characters.
-    static constexpr std::size_t kNameLimit = 12;
+    /// A player name keeps at most this many characters: room for the longest random name (a
+    /// first and a last name of the name table).
+    static constexpr std::size_t kNameLimit = 20;
 
     void Start() override;
     void Update() override;

@@ -88,7 +88,7 @@ TEST_F(SettingsTest, NamesAreFilteredBeforeTheyAreStored) {
     EXPECT_EQ(s->nameWidget->theText->text(), "Lu            ");
     h().StepSeconds(0.2f);
     ASSERT_TRUE(Capture("settings_name_2.png"));
-    TypeName(s, "Alexandrinaa☺abcdef");
+    TypeName(s, "Alexandrinaa☺");
     EXPECT_EQ(Storage::GetPlayerInfoData().playerName, "Alexandrinaa");
     h().StepSeconds(0.2f);
     ASSERT_TRUE(Capture("settings_name_12.png"));

@@ -53,8 +53,8 @@ TEST(NameFilter, StoredNameIsTrimmedCleanedAndLimited) {
     const Case cases[] = {{"   ", ""},
                           {" Mia! ", "Mia"},
                           {"!!!", ""},
-                          {"Alexandrinaabcdef", "Alexandrinaa"},    // 12 characters at most
-                          {"小红小红小红小红小红小红小红", "小红小红小红小红小红小红"},
+                          {"Alexandrina Abcdefghijkl", "Alexandrina Abcdefgh"},    // 20 characters at most
+                          {"小红小红小红小红小红小红小红小红小红小红小红", "小红小红小红小红小红小红小红小红小红小红"},
                           {"Mia Lu", "Mia Lu"}};
     for (const auto& c : cases) EXPECT_EQ(inputWidthAdaptive::FilterName(c.typed), c.stored) << c.typed;
 }
