@@ -2,7 +2,7 @@
 // drawing a whole character from warm caches, and from cold (every picture decoded from disk)
 // against a serial IMG_Load of exactly the same files in the same run. Only the dressing is
 // timed, not the drawing of frames.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"

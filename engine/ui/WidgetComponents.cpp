@@ -13,7 +13,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
-#include "engine/ui/WidgetDemo.hpp"
 
 #include <functional>
 #include <initializer_list>
@@ -189,8 +188,6 @@ void RegisterWidgetComponents(ComponentFactory& f) {
         c.horizontalFit = JsonFit(j, "horizontalFit", c.horizontalFit, c.node(), ctx);
         c.verticalFit = JsonFit(j, "verticalFit", c.verticalFit, c.node(), ctx);
     });
-
-    f.Register<WidgetDemo>("WidgetDemo", nullptr);
 }
 
 }  // namespace eng

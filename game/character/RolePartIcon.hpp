@@ -5,7 +5,7 @@
 #include "game/data/GoodsType.hpp"
 #include "game/data/OrderedMap.hpp"
 #include "game/shell/ViewBase.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/data/ViewData.hpp"
 #include "game/shell/EventHub.hpp"
-#include "game/shell/ViewData.hpp"
 #include "game/shell/ViewDepth.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.hpp"
 #include "game/shell/ViewBase.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 #include "game/shell/ViewDepth.hpp"
 
 #include <map>

@@ -2,7 +2,7 @@
 //   screensheet OUTPUT.png     also writes OUTPUT.txt: the screens from left to right
 // Each screen is opened the way the screen contract test opens it (tests/support/ScreenWalk), so a
 // reviewer sees what the test passed; a screen that broke its contract is listed as such.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "sdk/device/FakeDevice.hpp"
 #include "tests/support/GameStatics.hpp"

@@ -12,7 +12,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
-#include "engine/ui/WidgetDemo.hpp"
+#include "tests/harness/WidgetDemo.hpp"
 #include "game/GameBoot.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -53,6 +53,7 @@ TEST(Templates, EveryLayoutBuildsAndLaysOutAtEveryScreenSize) {
     Log::SetEcho(false);
     Resources::SetRoot(ATELIER_ASSET_DIR);
     RegisterGameComponents(ComponentFactory::Instance());
+    RegisterDemoComponents(ComponentFactory::Instance());
     const auto names = TemplateNames();
     ASSERT_FALSE(names.empty());
     for (Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{1536, 2048}}) {
@@ -75,6 +76,7 @@ TEST(Templates, EveryLayoutBuildsAndLaysOutAtEveryScreenSize) {
 using Demo = SceneTest;
 
 TEST_F(Demo, ShowcaseWorksWithPointerAndKeyboard) {
+    RegisterDemoComponents(ComponentFactory::Instance());
     for (Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{1536, 2048}}) {
         SCOPED_TRACE(fmt::format("{}x{}", size.w, size.h));
         options_.width = size.w;

@@ -147,6 +147,9 @@ protected:
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         canvas_ = scene().CreateNode("Canvas");
         canvas_->rect.Stretch();
         canvas_->AddComponent<eng::Canvas>();

@@ -48,6 +48,9 @@ protected:
     void SetUp() override {
         device_ = StartGameProcess();
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         device_->cameraFolder = h().dataDir() + "-camera/DCIM/Game";
     }
     void TearDown() override {
