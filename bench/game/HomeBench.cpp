@@ -1,7 +1,7 @@
 // Opening the home screen with N stored characters, to its first drawn frame, against the same
 // cards read from the save store and drawn by bare characters at the card scale in the same run.
 // The home screen adds its stage character, background, card cells and the menu frame over it.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/template/ComponentFactory.hpp"
