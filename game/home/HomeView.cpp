@@ -157,9 +157,10 @@ void HomeView::OpenEditor(std::int32_t id) {
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    // The editor opens before home closes, so the menu frame always has a screen in front.
-    Global::VM->OpenView("DressUpView", d);
-    Global::VM->CloseView(kClassName);
+    // The editor opens before home closes, so the menu frame always has a screen in front; an
+    // editor that cannot be built (logged by the manager) leaves the player at home, not on an
+    // empty screen.
+    if (Global::VM->OpenAndGet("DressUpView", d)) Global::VM->CloseView(kClassName);
 }
 
 void HomeView::OnClickedStart() { OpenEditor(Storage::CurSelectRoleEditID()); }

@@ -109,6 +109,5 @@ void RoleEditBar::OnAddItem() {
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    Global::VM->OpenView("DressUpView", d);
-    Global::VM->CloseView("HomeView");
+    if (Global::VM->OpenAndGet("DressUpView", d)) Global::VM->CloseView("HomeView");
 }
