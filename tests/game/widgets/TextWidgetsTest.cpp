@@ -1,4 +1,11 @@
 #include "engine/core/Math.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/support/TestSupport.hpp"
 #include "game/widgets/ByBtnColorChangeTextColor.hpp"
 #include "game/widgets/inputWidthAdaptive.hpp"
 
@@ -76,6 +83,41 @@ TEST(ButtonLabelColour, FollowsTheButtonPicture) {
         EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.picture;
         EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.picture;
     }
+}
+
+class LabelColourTest : public SceneTest {};
+
+TEST_F(LabelColourTest, LabelsTakeTheirButtonsColourShortlyAfterStartingAndAlwaysTurnOpaque) {
+    struct Case {
+        const char* picture;  // "" for a button without one
+        eng::Color expected;
+    };
+    const eng::Color start{0.2f, 0.4f, 0.6f, 0.5f};
+    const Case cases[] = {{"Button/按钮绿", eng::Color::Bytes(0x34, 0x6A, 0x36)},
+                          {"Button/按钮灰", {0.2f, 0.4f, 0.6f, 1}},
+                          {"", {0.2f, 0.4f, 0.6f, 1}}};
+    eng::Node* canvas = scene().CreateNode("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    std::vector<eng::Text*> labels;
+    for (const auto& c : cases) {
+        eng::Node* button = canvas->AddChild("button");
+        auto* img = button->AddComponent<eng::Image>();
+        if (*c.picture) img->sprite = eng::Resources::LoadSprite(c.picture);
+        eng::Node* label = button->AddChild("text");
+        auto* text = label->AddComponent<eng::Text>();
+        text->color = start;
+        label->AddComponent<ByBtnColorChangeTextColor>();
+        labels.push_back(text);
+    }
+    h().Step(1, 0.004f);
+    EXPECT_FLOAT_EQ(labels[0]->color.r, start.r) << "not before 0.01 s";
+    h().Step(2);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_FLOAT_EQ(labels[i]->color.r, cases[i].expected.r) << cases[i].picture;
+        EXPECT_FLOAT_EQ(labels[i]->color.g, cases[i].expected.g) << cases[i].picture;
+        EXPECT_FLOAT_EQ(labels[i]->color.a, 1.f) << cases[i].picture;
+    }
+    eng::Tween::Reset();
 }
 
 }  // namespace
