@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
+#include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
 #include "game/home/HomeComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
@@ -21,6 +22,7 @@ void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
     RegisterWidgetsComponents(factory);
+    RegisterAdsComponents(factory);
     RegisterHomeComponents(factory);
 }
 

@@ -6,10 +6,6 @@
 #include <utility>
 #include <vector>
 
-namespace sdk {
-class Attribution;
-}
-
 /// Callback parameters of one event, sent in this order.
 using AdjustArgs = std::vector<std::pair<std::string, std::string>>;
 
@@ -37,6 +33,7 @@ public:
     void SessionFailureCallback(const std::string& message);
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     /// Back to the launch state (test fixtures).

@@ -30,14 +30,15 @@ AdjustArgs AdJustManagerExtent::BalancesAndVersion() {
 }
 
 void AdJustManagerExtent::SendAdGameStart(AdJustManager& adjust) {
-    eng::Log::Warn(kTag, "游戏启动：open");
+    // Informational: a warning in our log means something went wrong, and nothing did.
+    eng::Log::Info(kTag, "游戏启动：open");
     adjust.AdjustEvent(AdjustEventType::open, BalancesAndVersion());
 }
 
 void AdJustManagerExtent::SendAdGameOver(AdJustManager&) {}
 
 void AdJustManagerExtent::SendAD(AdJustManager& adjust, const std::string& id, bool RV) {
-    eng::Log::Warn(kTag, fmt::format("ad: {} {}", id, RV ? "RV" : "IV"));
+    eng::Log::Info(kTag, fmt::format("ad: {} {}", id, RV ? "RV" : "IV"));
     AdjustArgs args = BalancesAndVersion();
     args.emplace_back("id", id);
     args.emplace_back("type", RV ? "1" : "0");
@@ -45,7 +46,7 @@ void AdJustManagerExtent::SendAD(AdJustManager& adjust, const std::string& id, b
 }
 
 void AdJustManagerExtent::SendNoAD(AdJustManager& adjust, const std::string& id, bool RV) {
-    eng::Log::Warn(kTag, fmt::format("noads: {} {}", id, RV ? "RV" : "IV"));
+    eng::Log::Info(kTag, fmt::format("noads: {} {}", id, RV ? "RV" : "IV"));
     AdjustArgs args = BalancesAndVersion();
     args.emplace_back("id", id);
     args.emplace_back("type", RV ? "1" : "0");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.hpp"
+#include "game/ads/ApplovinLoadingTip.hpp"
 #include "game/ads/IvPlayEvent.hpp"
 #include "game/data/UiEnums.hpp"
 #include "game/shell/ViewBase.hpp"
@@ -10,7 +11,6 @@
 class AppLovinMaxSdk;
 namespace eng {
 class Node;
-class ComponentFactory;
 }  // namespace eng
 
 /// The single door through which screens ask for advertisements (`Global::AD`). Opened once at
@@ -19,6 +19,9 @@ class AdvertView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "AdvertView";
     const char* TypeName() const override { return kClassName; }
+    /// Child paths of the template: the input-blocking mask and its loading tip.
+    static constexpr const char* kMaskPath = "MASK";
+    static constexpr const char* kTipPath = "MASK/tip";
 
     /// Hides MASK, creates the ad wrapper and the analytics sender and publishes them (AD, AJ).
     void Init(const ViewDataPtr& data) override;
@@ -38,4 +41,15 @@ public:
     AppLovinMaxSdk* adinstance = nullptr;
 
     void OnDestroy() override;
+
+protected:
+    void DeclareBindings() override {
+        Bind(kMaskPath, MASK);
+        Bind(kTipPath, tip_);
+    }
+
+private:
+    void ShowMask();
+    void HideMask();
+    eng::Ref<ApplovinLoadingTip> tip_;
 };

@@ -6,6 +6,7 @@
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/tween/Tween.hpp"
+#include "game/ads/AdsComponents.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/photo/TextureTool.hpp"
@@ -30,6 +31,7 @@ void ResetGameStatics() {
     EventHub::Reset();
     Storage::Reset();
     LanguageConfig::ResetFormatReports();
+    ResetAdsStatics();
     eng::Time::SetTimeScale(1);
     eng::WallClock::UseSystem();
 }

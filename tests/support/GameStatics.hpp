@@ -10,7 +10,7 @@ void DropSceneResources();
 
 /// Puts every static the game keeps between launches back to its launch value, as a new process
 /// would find it: the scene resources above, the screen manager, Global, the game events, the save
-/// store's cache, the text format reports, the time scale and the wall clock. The save store itself
+/// store's cache, the text format reports, the ad wrapper, the SDK configuration and the SDK layers, the time scale and the wall clock. The save store itself
 /// (Prefs) and the device are the fixture's: they stay as they are.
 void ResetGameStatics();
 
