@@ -10,6 +10,7 @@
 #include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
 #include "game/dressup/DressupComponents.hpp"
+#include "game/home/HomeComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/WidgetsComponents.hpp"
 
@@ -24,6 +25,7 @@ void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterDressupComponents(factory);
     RegisterWidgetsComponents(factory);
     RegisterAdsComponents(factory);
+    RegisterHomeComponents(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {

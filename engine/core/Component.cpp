@@ -70,3 +70,31 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Task::promise_type
 }
 
 }  // namespace eng
+
+namespace eng {
+
+void Component::InvokeRepeating(std::string name, float delay, float period, std::function<void()> fn) {
+    Scene* scene = node_ ? node_->scene() : nullptr;
+    if (!scene || !fn) {
+        Log::Warn("Timer", fmt::format("InvokeRepeating {} outside a scene or without a function: not scheduled", name));
+        return;
+    }
+    if (delay <= 0) {
+        if (period > 0) scene->AddTimer(this, name, Time::time() + period, period, fn);
+        else scene->RemoveTimer(this, name);
+        fn();
+        return;
+    }
+    scene->AddTimer(this, std::move(name), Time::time() + delay, period, std::move(fn));
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+    Scene* scene = node_ ? node_->scene() : nullptr;
+    return scene && scene->HasTimer(this, name);
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    if (Scene* scene = node_ ? node_->scene() : nullptr) scene->RemoveTimer(this, name);
+}
+
+}  // namespace eng

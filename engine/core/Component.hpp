@@ -2,7 +2,9 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -89,6 +91,16 @@ public:
     void StartCoroutine(Task task);
     /// Stops every sequence this component started.
     void StopAllCoroutines();
+
+    /// Runs `fn` after `delay` seconds of game time, then every `period` seconds, for as long as
+    /// this component lives (whether or not its node is shown). A delay of 0 or less runs it at
+    /// once, inside this call. Scheduling a name again replaces the earlier timer of that name.
+    /// A period of 0 or less runs it once. Does nothing (logged) outside a scene.
+    void InvokeRepeating(std::string name, float delay, float period, std::function<void()> fn);
+    /// Whether a timer of that name is scheduled on this component.
+    bool IsInvoking(std::string_view name) const;
+    /// Cancels the timer of that name; no-op when none is scheduled.
+    void CancelInvoke(std::string_view name);
 
 private:
     friend class Node;

@@ -74,6 +74,7 @@ void Scene::Tick() {
     WalkUpdate(*root_, true);
     RunHooks(FramePhase::AfterCoroutines);
     RunCoroutines(1);
+    RunTimers();
     auto endCalls = std::move(endOfFrame_);
     endOfFrame_.clear();
     for (auto& fn : endCalls) fn();
@@ -198,6 +199,48 @@ void Scene::ProcessDestroys() {
     }
     // Sequences whose owners just went are gone too.
     std::erase_if(coroutines_, [](const auto& e) { return e->done || !e->owner; });
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void Scene::AddTimer(const Component* owner, std::string name, double due, float period, std::function<void()> fn) {
+    RemoveTimer(owner, name);
+    timers_.push_back({owner, owner->AliveToken(), std::move(name), due, period,
+                       std::make_shared<std::function<void()>>(std::move(fn)), nextTimerSerial_++});
+}
+
+bool Scene::HasTimer(const Component* owner, std::string_view name) const {
+    for (const auto& t : timers_)
+        if (t.owner == owner && t.name == name && !t.alive.expired()) return true;
+    return false;
+}
+
+void Scene::RemoveTimer(const Component* owner, std::string_view name) {
+    std::erase_if(timers_, [&](const TimerEntry& t) { return t.owner == owner && t.name == name; });
+}
+
+void Scene::RunTimers() {
+    std::erase_if(timers_, [](const TimerEntry& t) { return t.alive.expired(); });
+    const double now = Time::time();
+    // Serials, not positions: a timer's function may schedule or cancel timers.
+    std::vector<std::uint64_t> due;
+    for (const auto& t : timers_)
+        if (t.due <= now) due.push_back(t.serial);
+    for (std::uint64_t serial : due) {
+        auto it = std::find_if(timers_.begin(), timers_.end(), [&](const TimerEntry& t) { return t.serial == serial; });
+        if (it == timers_.end() || it->alive.expired()) continue;
+        auto fn = it->fn;
+        if (it->period > 0) {
+            // One run per frame at most: a long frame does not replay every missed second.
+            it->due += it->period;
+            if (it->due <= now) it->due = now + it->period;
+        } else {
+            timers_.erase(it);
+        }
+        (*fn)();
+    }
 }
 
 }  // namespace eng

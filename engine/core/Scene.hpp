@@ -2,7 +2,10 @@
 #include "engine/core/Node.hpp"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -52,6 +55,11 @@ public:
     void AddCoroutine(std::unique_ptr<CoroutineEntry> entry);
     void StopCoroutinesOf(const Component* owner);
     size_t coroutineCount() const { return coroutines_.size(); }
+    /// Repeating timers of components (Component::InvokeRepeating).
+    void AddTimer(const Component* owner, std::string name, double due, float period, std::function<void()> fn);
+    bool HasTimer(const Component* owner, std::string_view name) const;
+    void RemoveTimer(const Component* owner, std::string_view name);
+    size_t timerCount() const { return timers_.size(); }
     bool insideTick() const { return ticking_; }
 
     /// Finds the first component of type T anywhere in the scene (inactive objects included).
@@ -71,6 +79,7 @@ private:
     void RunCoroutines(int phase);
     void ProcessDestroys();
     void RunHooks(FramePhase phase);
+    void RunTimers();
 
     static inline Scene* current_ = nullptr;
     std::unique_ptr<Node> root_;
@@ -85,6 +94,17 @@ private:
         Hook hook;
     };
     std::vector<HookEntry> hooks_;
+    struct TimerEntry {
+        const Component* owner;
+        std::weak_ptr<char> alive;
+        std::string name;
+        double due;
+        float period;
+        std::shared_ptr<std::function<void()>> fn;
+        std::uint64_t serial;
+    };
+    std::vector<TimerEntry> timers_;
+    std::uint64_t nextTimerSerial_ = 1;
     std::vector<std::function<void()>> endOfFrame_;
     int nextHookId_ = 1;
     bool ticking_ = false;

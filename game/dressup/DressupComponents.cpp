@@ -6,13 +6,11 @@
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"
 #include "game/dressup/TgItem.hpp"
-#include "game/home/RewardBagView.hpp"
 
 void RegisterDressupComponents(eng::ComponentFactory& f) {
     f.Register<DressUpView>(DressUpView::kClassName, {});
     f.Register<TgItem>(TgItem::kClassName, {});
     f.Register<CustomItem>(CustomItem::kClassName, {});
-    f.Register<RewardBagView>(RewardBagView::kClassName, {});
     f.Register<GoDressUp>(GoDressUp::kClassName, [](GoDressUp& bar, const nlohmann::json& j, eng::TemplateContext& ctx) {
         GoParent::LoadPools(bar, j, ctx);
     });

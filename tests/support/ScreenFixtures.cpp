@@ -11,6 +11,9 @@
 #include "game/dressup/TgItem.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/shell/Global.hpp"
+#include "game/home/BottomBtnItem.hpp"
+#include "game/home/CurrencyBar.hpp"
+#include "game/widgets/GuideView.hpp"
 #include "game/widgets/PromptBoxView.hpp"
 
 #include <memory>
@@ -32,6 +35,26 @@ const std::map<std::string, ScreenFixtureMaker>& ScreenFixtures() {
          [] {
              auto d = std::make_shared<RoleEditData>();
              d->ID = Storage::AddRoleEditData();
+             return ViewDataPtr(d);
+         }},
+        {GuideView::kClassName,
+         [] {
+             // The first-run guide over the home screen's start button.
+             auto d = std::make_shared<GuideViewData>();
+             d->GuideRect = {-260, -80, 520, 160};
+             d->handNewPos = {0, -320, 0};
+             return ViewDataPtr(d);
+         }},
+        {CurrencyBar::kClassName,
+         [] {
+             auto d = std::make_shared<CurrencyBarData>();
+             d->curType = ItemID::Star;
+             return ViewDataPtr(d);
+         }},
+        {BottomBtnItem::kClassName,
+         [] {
+             auto d = std::make_shared<BottomBtnItemData>();
+             d->BtnName = MenuBottomButton::Home;
              return ViewDataPtr(d);
          }},
         {"RoleBody",

@@ -199,3 +199,56 @@ TEST(Random, SeededRangeIsRepeatableAndExclusive) {
     for (int v : a) EXPECT_TRUE(v >= 0 && v < 3);
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+TEST(RepeatingTimer, RunsNowThenEveryPeriodUntilCancelled) {
+    Time::Reset();
+    Scene scene;
+    Node* n = scene.CreateNode("n");
+    auto* c = n->AddComponent<Component>();
+    std::vector<double> runs;
+    c->InvokeRepeating("tick", 0, 1, [&] { runs.push_back(Time::time()); });
+    ASSERT_EQ(runs.size(), 1u) << "a zero delay runs inside the call";
+    EXPECT_TRUE(c->IsInvoking("tick"));
+    EXPECT_FALSE(c->IsInvoking("other"));
+    for (int i = 0; i < 150; ++i) Frame(scene, 1.f / 60.f);  // 2.5 s
+    EXPECT_EQ(runs.size(), 3u) << "at 0, 1 and 2 s";
+    // A hidden node keeps its timer: the menu's countdown runs whatever is shown.
+    n->SetActive(false);
+    Frame(scene, 1.f);
+    EXPECT_EQ(runs.size(), 4u);
+    // A long frame runs it once, not once per missed period.
+    Frame(scene, 5.f);
+    EXPECT_EQ(runs.size(), 5u);
+    c->CancelInvoke("tick");
+    EXPECT_FALSE(c->IsInvoking("tick"));
+    Frame(scene, 3.f);
+    EXPECT_EQ(runs.size(), 5u);
+}
+
+TEST(RepeatingTimer, RescheduleReplacesDelayedStartAndDestroyedOwnerDrops) {
+    Time::Reset();
+    Scene scene;
+    Node* n = scene.CreateNode("n");
+    auto* c = n->AddComponent<Component>();
+    int a = 0, b = 0;
+    c->InvokeRepeating("t", 0.5f, 1, [&] { ++a; });
+    c->InvokeRepeating("t", 0.5f, 1, [&] { ++b; });
+    EXPECT_EQ(a + b, 0) << "a positive delay waits";
+    Frame(scene, 0.6f);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    // A timer that cancels itself from inside its own run.
+    int self = 0;
+    c->InvokeRepeating("once", 0.1f, 1, [&] {
+        ++self;
+        c->CancelInvoke("once");
+    });
+    Frame(scene, 0.2f);
+    Frame(scene, 2.f);
+    EXPECT_EQ(self, 1);
+    Node::Destroy(n);
+    Frame(scene, 0.f);
+    Frame(scene, 2.f);
+    EXPECT_EQ(b, 2) << "ran at 1.5 s (the long frame), then never after the owner went";
+    EXPECT_EQ(scene.timerCount(), 0u);
+}

@@ -100,12 +100,15 @@ TEST_F(BootTest, LoadingLoadsTheEightTablesThenFillsTheBarAndMovesOn) {
     EXPECT_FLOAT_EQ(loading->progressfill->fillAmount, 1.f);
     EXPECT_FALSE(loading->node().activeSelf());
 
-    // The click layer opened; screens not built yet are reported and the game keeps running.
+    // The click layer, the home screen and the menu frame opened, in that order.
     auto* click = dynamic_cast<ClickEffView*>(Global::VM->GetView(ClickEffView::kClassName));
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->GetStatu(), ViewStatu::开启);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "HomeView界面没有注册"));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "MenuView界面没有注册"));
+    for (const char* name : {"HomeView", "MenuView"}) {
+        EXPECT_FALSE(log.Contains(eng::LogLevel::Error, std::string(name) + "界面没有注册")) << name;
+        ASSERT_TRUE(Global::VM->isCreated(name)) << name;
+        EXPECT_EQ(Global::VM->GetView(name)->GetStatu(), ViewStatu::开启) << name;
+    }
     h().Step(30);
 }
 

@@ -1,0 +1,122 @@
+// Opening the home screen with N stored characters, to its first drawn frame, against the same
+// cards read from the save store and drawn by bare characters at the card scale in the same run.
+// The home screen adds its stage character, background, card cells and the menu frame over it.
+#include "tests/harness/Harness.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/io/Prefs.hpp"
+#include "engine/template/ComponentFactory.hpp"
+#include "engine/template/Template.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "game/GameBoot.hpp"
+#include "game/character/RoleBody.hpp"
+#include "game/character/RoleEdit.hpp"
+#include "game/data/GameTables.hpp"
+#include "game/data/Storage.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/Utils.hpp"
+#include "game/shell/ViewManager.hpp"
+#include "tests/support/GameStatics.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// The save store with `cards` characters of a player past the first run who saw today's offers.
+void StoreCards(int cards) {
+    eng::Prefs::Reset();
+    eng::Prefs::Open(":memory:");
+    Storage::GuideStep(1);
+    Storage::createRoleCount(2);
+    Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
+    eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
+    Storage::IsOpenedSignInView(true);
+    Storage::IsOpenedNoticesView(true);
+    for (int i = 0; i < cards; ++i) Storage::AddRoleEditData();
+}
+
+struct Quiet {
+    Quiet() {
+        eng::Log::SetEcho(false);
+        eng::Log::SetMinLevel(eng::LogLevel::Error);
+    }
+    ~Quiet() {
+        DropSceneResources();
+        ResetGameStatics();
+        eng::Prefs::Reset();
+        eng::Log::SetMinLevel(eng::LogLevel::Debug);
+    }
+};
+
+void BM_HomeOpen(benchmark::State& state) {
+    Quiet quiet;
+    ResetGameStatics();
+    auto harness = std::make_unique<eng::Harness>();
+    if (!harness->ok()) {
+        state.SkipWithError("no headless scene");
+        return;
+    }
+    // The harness starts with a fresh store of its own.
+    StoreCards(int(state.range(0)));
+    GameBootScene(harness->scene(), harness->dataDir());
+    harness->StepSeconds(4.7f);
+    if (!Global::VM || !Global::VM->isCreated("HomeView")) {
+        state.SkipWithError("the home screen did not open");
+        return;
+    }
+    auto reopen = [&] {
+        Global::VM->CloseView("HomeView");
+        Global::VM->OpenView("HomeView");
+        harness->Step();
+        harness->Capture();
+    };
+    reopen();  // warm: pictures decoded, cells made once
+    for (auto _ : state) reopen();
+    state.counters["cards"] = double(Storage::GetAllRoleEditIdList().size());
+    DropSceneResources();
+}
+BENCHMARK(BM_HomeOpen)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HomeOpenRaw(benchmark::State& state) {
+    Quiet quiet;
+    ResetGameStatics();
+    auto harness = std::make_unique<eng::Harness>();
+    if (!harness->ok()) {
+        state.SkipWithError("no headless scene");
+        return;
+    }
+    // The harness starts with a fresh store of its own.
+    StoreCards(int(state.range(0)));
+    RegisterGameComponents(eng::ComponentFactory::Instance());
+    GameTables::LoadAll(Global::config_datas);
+    eng::Node* canvas = harness->scene().CreateNode("Canvas");
+    canvas->rect.Stretch();
+    canvas->AddComponent<eng::Canvas>();
+    canvas->AddComponent<eng::CanvasScaler>();
+    std::vector<RoleBody*> bodies;
+    const auto ids = Storage::GetAllRoleEditIdList();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (eng::Node* n = eng::Templates::InstantiateUnder("RoleBody", *canvas)) {
+            n->rect.anchoredPosition = {float(int(i % 5) * 200 - 400), float(int(i / 5) * -300 + 700)};
+            bodies.push_back(n->GetComponent<RoleBody>());
+        }
+    auto draw = [&] {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            auto card = Storage::GetRoleEditData(ids[i]);
+            if (!card || !card->RoleData || !bodies[i]) continue;
+            card->RoleData->scale = RoleEdit::kRoleScale;
+            bodies[i]->ReView(card->RoleData);
+        }
+        harness->Step();
+        harness->Capture();
+    };
+    draw();
+    for (auto _ : state) draw();
+    state.counters["cards"] = double(bodies.size());
+    DropSceneResources();
+}
+BENCHMARK(BM_HomeOpenRaw)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

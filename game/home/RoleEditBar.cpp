@@ -1,0 +1,113 @@
+#include "game/home/RoleEditBar.hpp"
+
+#include "engine/core/Node.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ToggleGroup.hpp"
+#include "game/character/RoleEdit.hpp"
+#include "game/data/RoleEditData.hpp"
+#include "game/data/Storage.hpp"
+#include "game/dressup/DressUpView.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
+
+#include <algorithm>
+
+void RoleEditBar::DeclareBindings() {
+    Bind("Scroll/Content", tgGroup);
+    Bind("btnAddItem", btnAddItem);
+}
+
+void RoleEditBar::RegisterButtons() { AddClick(btnAddItem, [this] { OnAddItem(); }); }
+
+void RoleEditBar::Open(const ViewDataPtr& data) {
+    ViewBase::Open(data);
+    _data = ViewDataAs<RoleEditBarData>(data);
+    roleEdirPool.Clear();
+    _list_item.clear();
+    InitItems();
+    OnFreshItemDelete();
+}
+
+void RoleEditBar::Close() {
+    ViewBase::Close();
+    roleEdirPool.Clear();
+    _list_item.clear();
+}
+
+void RoleEditBar::InitItems() {
+    const std::vector<std::int32_t> ids = Storage::GetAllRoleEditIdList();
+    if (tgGroup) tgGroup->allowSwitchOff = true;
+    const std::int32_t current = Storage::CurSelectRoleEditID();
+    RoleEdit* selected = nullptr;
+    for (std::int32_t id : ids) {
+        RoleEdit* item = CreateItem(id);
+        if (!item) continue;
+        _list_item.emplace_back(item);
+        if (item->tgItem) item->tgItem->SetIsOnWithoutNotify(false);
+        if (id == current) selected = item;
+    }
+    if (selected) selected->SetToggle(true);
+    if (tgGroup) tgGroup->allowSwitchOff = false;
+}
+
+RoleEdit* RoleEditBar::CreateItem(std::int32_t id) {
+    auto d = std::make_shared<RoleEditData>();
+    d->ID = id;
+    eng::Ref<RoleEditBar> self(this);
+    d->DeleteCallBack = [self](bool ok, RoleEdit* item) {
+        if (RoleEditBar* bar = self.Get()) bar->OnItemDelete(ok, item);
+    };
+    d->EditCallBack = [self](RoleEdit* item) {
+        if (RoleEditBar* bar = self.Get()) bar->OnItemEdit(item);
+    };
+    d->SwitchCallBack = [self](RoleEdit* item) {
+        if (RoleEditBar* bar = self.Get()) bar->OnSwitchItem(item);
+    };
+    return roleEdirPool.Get<RoleEdit>(d, tgGroup ? tgGroup->nodePtr() : nullptr);
+}
+
+void RoleEditBar::OnSwitchItem(RoleEdit* item) {
+    if (_data && _data->OnSwitchCallBack) _data->OnSwitchCallBack(item);
+    OnFreshItemDelete();
+}
+
+void RoleEditBar::OnItemEdit(RoleEdit* item) {
+    if (_data && _data->OnEditCallBack) _data->OnEditCallBack(item);
+}
+
+void RoleEditBar::OnItemDelete(bool success, RoleEdit* item) {
+    if (_data && _data->OnDeleteCallBack) _data->OnDeleteCallBack(success, item);
+    if (!success || !item) return;
+    std::erase_if(_list_item, [item](const eng::Ref<RoleEdit>& r) { return r.Get() == item || !r; });
+    roleEdirPool.Collect(item);
+    OnFreshItemDelete();
+}
+
+void RoleEditBar::OnFreshItemDelete() {
+    if (_list_item.size() == 1) {
+        if (RoleEdit* only = _list_item.front().Get()) only->SetDeleteVisible(false);
+        return;
+    }
+    const std::int32_t current = Storage::CurSelectRoleEditID();
+    for (auto& ref : _list_item)
+        if (RoleEdit* item = ref.Get()) item->SetDeleteVisible(item->Data() && item->Data()->ID != current);
+}
+
+void RoleEditBar::OnAddItem() {
+    Storage::createRoleCount(Storage::createRoleCount() + 1);
+    if (Global::VM->isCreated("GuideView")) {
+        ViewBase* guide = Global::VM->GetView("GuideView");
+        if (guide && guide->GetStatu() == ViewStatu::开启) Global::VM->CloseView("GuideView");
+    }
+    const std::int32_t id = Storage::AddRoleEditData();
+    if (RoleEdit* item = CreateItem(id)) {
+        _list_item.emplace_back(item);
+        if (item->tgItem) item->tgItem->SetIsOnWithoutNotify(false);
+    }
+    OnFreshItemDelete();
+    auto d = std::make_shared<DressUpData>();
+    d->DressMode = DressUpMode::Edit;
+    d->ID = id;
+    if (Global::VM->OpenAndGet("DressUpView", d)) Global::VM->CloseView("HomeView");
+}

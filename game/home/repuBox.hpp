@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+#include <cstdint>
+#include <memory>
+
+namespace eng {
+class Button;
+class InputField;
+class Node;
+class Tweener;
+}  // namespace eng
+
+/// The rating star box: five stars; five open the store page, one to four show a feedback board.
+/// It lives in the rating pop-up and, embedded, in the settings.
+class repuBox final : public eng::Component {
+public:
+    static constexpr const char* kClassName = "repuBox";
+    const char* TypeName() const override { return kClassName; }
+    /// Seconds between a star press and its follow-up.
+    static constexpr float kFollowUpDelay = 0.5f;
+
+    void Start() override;
+
+    /// The star board, no star lit, the feedback field empty.
+    void ResetCurrView();
+    void SetSatr(std::int32_t num);
+    void ClickStarBtn(std::int32_t index);
+    void Apprais();
+    void hideTheView();
+    void OnClickEnter();
+    /// Whether a star's follow-up is waiting.
+    bool HasPendingFollowUp() const;
+
+    eng::Ref<eng::Node> currView;
+    eng::Ref<eng::Node> board1, board2;
+    eng::Ref<eng::Button> btnClose, btnNothx;
+    eng::Ref<eng::Node> starsBox;
+    eng::Ref<eng::InputField> input;
+    eng::Ref<eng::Button> btnEnter;
+    std::int32_t currClickindex = -1;
+    std::int32_t currAddAnimIndex = 0;
+
+private:
+    void Bind();
+    void FollowUp(std::int32_t index);
+    bool bound_ = false;
+    std::shared_ptr<eng::Tweener> pending_;
+};
