@@ -50,6 +50,7 @@ void MenuView::DeclareBindings() {
     Bind("goTopBar/imgHead/imgHeadIcon", imgHeadIcon);
     Bind("goTopBar/currencyArea/goCurrencyBarList", goCurrencyBarList);
     Bind("goTopBar/imgBar0", imgBar0);
+    Bind("goTopBar/imgHead", imgHead);
     Bind("goBottomBar", goBottomBar);
     Bind("goBottomBar/imgBar1", imgBar1);
     Bind("goBottomBar/goSel", goSel);
@@ -152,6 +153,10 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);
     if (btnHead) btnHead->node().SetActive(false);
+    // The editor has its own back button and name field where the bar sits, and the bar is empty
+    // there, so only its buttons stay: its background and the head would hide the editor's controls.
+    if (imgBar0) imgBar0->SetActive(!dress);
+    if (imgHead) imgHead->SetActive(!dress);
     _infoBarStute = MenuInfoBarStute::Show;
     _curmode = CurrencyMode::Mode_4;
     ShowCurrencyMode(CurrencyMode::Mode_4);

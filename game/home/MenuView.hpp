@@ -79,6 +79,8 @@ public:
     eng::Ref<eng::Animator> OnlineReward;
     eng::Ref<eng::Node> goSel;
     eng::Ref<eng::Node> imgBar0, imgBar1;
+    /// The head picture beside btnHead; with the bar's background it stays off in the dress-up editor.
+    eng::Ref<eng::Node> imgHead;
     eng::Ref<eng::Node> goBottomBtnList;
     eng::Ref<eng::Node> maskDecoBar;
     eng::Ref<eng::Node> imgDecoBar;
