@@ -184,7 +184,9 @@ std::shared_ptr<Sprite> Resources::MakeSprite(SDL_Surface* decoded, std::string 
     }
     if (Renderer* r = Renderer::Current()) {
         Surface pm = PremultipliedCopy(decoded);
-        if (pm) sprite->texture = Texture::FromPremultipliedSurface(r->sdl(), pm.get(), name);
+        if (pm)
+            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm.get(), name)
+                                                    : Texture::FromPremultipliedSurface(r->sdl(), pm.get(), name);
     }
     return sprite;
 }

@@ -276,7 +276,9 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
-    if (Renderer* r = Renderer::Current()) sprite->texture = Texture::FromPremultipliedSurface(r->sdl(), px, name);
+    if (Renderer* r = Renderer::Current())
+        sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
+                                                : Texture::FromPremultipliedSurface(r->sdl(), px, name);
     return sprite;
 }
 

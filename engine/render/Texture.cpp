@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.hpp"
 
+#include <cstring>
+
 namespace eng {
 
 Surface Surface::CreateRgba(int w, int h) {
@@ -36,6 +38,48 @@ Surface PremultipliedCopy(SDL_Surface* src) {
 
 Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : t_(t), w_(w), h_(h), name_(std::move(name)) {
     ++SdlObjectCounts::textures;
+}
+
+Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name)
+    : t_(nullptr), renderer_(r), pixels_(std::move(pixels)), w_(pixels_ ? pixels_->width : 0), h_(pixels_ ? pixels_->height : 0),
+      name_(std::move(name)) {
+    ++SdlObjectCounts::textures;
+}
+
+SDL_Texture* Texture::get() const {
+    if (t_ || !pixels_ || !renderer_ || w_ <= 0 || h_ <= 0) return t_;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
+    if (!t) {
+        Log::Error("Texture", fmt::format("cannot create texture {} ({}x{}): {}", name_, w_, h_, SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, pixels_->rgba.data(), w_ * 4);
+    SDL_SetTextureBlendMode(t, PremultipliedBlend());
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    t_ = t;
+    return t_;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name) {
+    ENG_FAIL_IF(!pixels || pixels->width <= 0 || pixels->height <= 0 ||
+                    pixels->rgba.size() != size_t(pixels->width) * size_t(pixels->height) * 4,
+                nullptr, "Texture", "bad pixels for {}", name);
+    return std::make_shared<Texture>(r, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* s, std::string name) {
+    ENG_FAIL_IF(!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0, nullptr, "Texture",
+                "no RGBA surface for {}", name);
+    auto px = std::make_shared<PixelBuffer>();
+    px->width = s->w;
+    px->height = s->h;
+    px->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return FromPixels(r, std::move(px), std::move(name));
 }
 
 Texture::~Texture() {
