@@ -1,7 +1,7 @@
 // One dress-up frame at 1080 x 1920: a character of 80 layers (four of them inside clip masks,
 // twenty recoloured through shared clothing materials), a list of 40 cells with an icon and a
-// label each, and two particle systems; against the same textures drawn with bare SDL_RenderCopy
-// in the same run. Mesa's software GL draws only when the frame is read, so every timed frame
+// label each, and two particle systems; against the same frame drawn with bare SDL_RenderCopy in
+// the same run (the character's layers one by one, the unchanging list from one texture). Mesa's software GL draws only when the frame is read, so every timed frame
 // ends with a read of one pixel.
 #include "engine/app/Harness.hpp"
 #include "engine/core/Log.hpp"
@@ -55,7 +55,9 @@ struct Layer {
 
 struct Frame {
     std::unique_ptr<Harness> harness;
-    std::vector<Layer> layers;          // character layers and cell pictures, in draw order
+    std::vector<Layer> layers;          // character layers, in draw order
+    std::vector<Layer> listLayers;      // cell pictures
+    std::shared_ptr<Texture> list;      // the bare baseline's list, drawn once as the engine's cache holds it
     std::vector<std::shared_ptr<Texture>> labels;
     std::vector<SDL_FRect> labelRects;
     std::vector<ParticleSystem*> particles;
@@ -73,6 +75,9 @@ Frame Build(bool engineScene) {
     Harness::Options o;
     o.width = 1080;
     o.height = 1920;
+    // The engine frame takes the path the game takes on this machine ($ATELIER_RENDERER or auto);
+    // the bare baseline draws through the GL driver, as a plain SDL program does.
+    if (!engineScene) o.renderer = "gpu";
     f.harness = std::make_unique<Harness>(o);
     if (!f.harness->ok()) std::abort();
     Node* canvas = f.harness->scene().CreateNode("Canvas");
@@ -92,7 +97,8 @@ Frame Build(bool engineScene) {
         materials.push_back(mat);
     }
     std::vector<std::shared_ptr<Sprite>> pieces;
-    const Vec2 dollOrigin{540 - kDollCanvas.x * kDollScale / 2, 960 + 60 - kDollCanvas.y * kDollScale / 2};  // pixels
+    // The doll's top-left in pixels (y down): its centre sits 60 units above the screen's.
+    const Vec2 dollOrigin{540 - kDollCanvas.x * kDollScale / 2, 960 - 60 - kDollCanvas.y * kDollScale / 2};
     for (int i = 0; i < 80; ++i) {
         float w = 300 + float((i * 137) % 600), h = 400 + float((i * 251) % 1200);
         float x = std::fmod(float(i * 97), kDollCanvas.x - w), y = std::fmod(float(i * 173), kDollCanvas.y - h);
@@ -159,8 +165,8 @@ Frame Build(bool engineScene) {
             t->color = Color::Black();
         }
         float px = 540 + centre.x, py = 1920 - (380 + centre.y);  // cell centre in pixels, y down
-        f.layers.push_back({cellBg, {px - 65, py - 72.5f, 130, 145}});
-        f.layers.push_back({icons[size_t(i) % icons.size()], {px - 50, py - 12 - 50, 100, 100}});
+        f.listLayers.push_back({cellBg, {px - 65, py - 72.5f, 130, 145}});
+        f.listLayers.push_back({icons[size_t(i) % icons.size()], {px - 50, py - 12 - 50, 100, 100}});
         if (!engineScene) {
             Surface s = fonts.Render({text, 24, false, 130, TextAnchor::MiddleCenter, 1.f});
             auto tex = Texture::FromPremultipliedSurface(f.harness->app().renderer()->sdl(), s.get(), "label");
@@ -188,6 +194,25 @@ Frame Build(bool engineScene) {
         f.particles.push_back(fx);
     }
     if (!engineScene) {
+        // The list does not change while the character does: the engine draws it from its cache,
+        // so the baseline draws it into one texture once and copies that each frame.
+        SDL_Renderer* sdl = f.harness->app().renderer()->sdl();
+        f.list = Texture::CreateTarget(sdl, 1080, 760, "list");
+        SDL_SetRenderTarget(sdl, f.list->get());
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        for (auto& l : f.listLayers) {
+            SDL_FRect r = l.pixels;
+            r.y -= 1920 - 760;
+            SDL_RenderCopyF(sdl, l.sprite->texture->get(), nullptr, &r);
+        }
+        for (size_t i = 0; i < f.labels.size(); ++i) {
+            SDL_FRect r = f.labelRects[i];
+            r.y -= 1920 - 760;
+            SDL_RenderCopyF(sdl, f.labels[i]->get(), nullptr, &r);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetTextureScaleMode(f.list->get(), SDL_ScaleModeNearest);
         // The particles of the engine frame, as quads of one small texture.
         Surface s = Surface::CreateRgba(32, 32);
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s.get()->format, 200, 200, 200, 200));
@@ -241,7 +266,8 @@ void BM_FrameBareSdl(benchmark::State& state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (auto& l : f.layers) SDL_RenderCopyF(sdl, l.sprite->texture->get(), nullptr, &l.pixels);
-        for (size_t i = 0; i < f.labels.size(); ++i) SDL_RenderCopyF(sdl, f.labels[i]->get(), nullptr, &f.labelRects[i]);
+        SDL_FRect list{0, 1920 - 760, 1080, 760};
+        SDL_RenderCopyF(sdl, f.list->get(), nullptr, &list);
         for (int i = 0; i < particleQuads; ++i) {
             SDL_FRect q{300.f + float((i * 37) % 400), 500.f + float((i * 53) % 500), 50, 50};
             SDL_RenderCopyF(sdl, f.particleTexture->get(), nullptr, &q);

@@ -32,6 +32,7 @@ struct CpuCompositor::Scaled {
     bool border = false;  // fades to transparent outside the picture (masks) instead of clamping
     HsvShift shift;
     bool recolour = false;
+    SDL_Color tint{255, 255, 255, 255};  // a colour that is not a plain opacity, multiplied in
     std::vector<uint8_t> pixels;
     uint64_t lastBuild = 0;
     bool ready = false;
@@ -66,14 +67,11 @@ pixman_image_t* Wrap(const CpuCompositor::Scaled& s) {
                        : pixman_image_create_bits(PIXMAN_a8b8g8r8, s.w, s.h, bits, s.w * 4);
 }
 
+// An opacity as a mask operand (colours that tint are multiplied into the scaled piece).
 pixman_image_t* SolidMask(SDL_Color c) {
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return nullptr;
-    auto w = [](Uint8 v) { return uint16_t(v * 257); };
-    pixman_color_t pc{w(c.r), w(c.g), w(c.b), w(c.a)};
-    pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-    // A tint multiplies each channel on its own, as the GPU's vertex colour does.
-    if (!(c.r == c.a && c.g == c.a && c.b == c.a)) pixman_image_set_component_alpha(m, 1);
-    return m;
+    if (c.a == 255) return nullptr;
+    pixman_color_t pc{0, 0, 0, uint16_t(c.a * 257)};
+    return pixman_image_create_solid_fill(&pc);
 }
 
 void Scale(CpuCompositor::Scaled& s) {
@@ -106,6 +104,14 @@ void Scale(CpuCompositor::Scaled& s) {
     pixman_image_unref(in);
     pixman_image_unref(out);
     if (s.recolour && !s.alphaOnly) RecolourPixels(s.pixels.data(), s.pixels.data(), size_t(s.w) * size_t(s.h), s.shift);
+    if (!s.alphaOnly && (s.tint.r != 255 || s.tint.g != 255 || s.tint.b != 255 || s.tint.a != 255)) {
+        // The GPU multiplies each channel by the vertex colour before blending; so does this.
+        const unsigned k[4] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a};
+        for (size_t i = 0; i < s.pixels.size(); ++i) {
+            unsigned t = s.pixels[i] * k[i & 3] + 128;
+            s.pixels[i] = uint8_t((t + (t >> 8)) >> 8);
+        }
+    }
     s.hold.reset();
     s.ready = true;
 }
@@ -232,7 +238,8 @@ size_t CpuCompositor::cacheBytes() const {
 
 std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::shared_ptr<const PixelBuffer>& src, SDL_Rect region,
                                                                 float x0, float y0, float x1, float y1, bool alphaOnly,
-                                                                bool border, HsvShift shift, bool recolour) {
+                                                                bool border, HsvShift shift, bool recolour, SDL_Color tint,
+                                                                SDL_Rect clip) {
     // Keyed by the sub-pixel offset and the size on the target, not the place: a whole-pixel move
     // reuses the piece.
     float fx = x0 - std::floor(x0), fy = y0 - std::floor(y0);
@@ -243,6 +250,18 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::share
     key = Mix(key, Bits(x1 - x0) << 32 | Bits(y1 - y0));
     key = Mix(key, uint64_t(alphaOnly) | uint64_t(border) << 1 | uint64_t(recolour) << 2);
     if (recolour) key = Mix(key, shift.Key());
+    key = Mix(key, uint64_t(tint.r) | uint64_t(tint.g) << 8 | uint64_t(tint.b) << 16 | uint64_t(tint.a) << 24);
+    // Only the part on the target is scaled: a close-up enlarges pieces far beyond the screen.
+    float gx = border ? (x1 - x0) / float(std::max(1, region.w)) : 0.f;  // masks fade out over one texel beyond
+    float gy = border ? (y1 - y0) / float(std::max(1, region.h)) : 0.f;
+    int ix, ex, iy, ey;
+    Covered(qx - gx, qx + (x1 - x0) + gx, ix, ex);
+    Covered(qy - gy, qy + (y1 - y0) + gy, iy, ey);
+    int ox = int(std::floor(x0)), oy = int(std::floor(y0));
+    ix = std::max(ix, clip.x - ox), ex = std::min(ex, clip.x + clip.w - ox);
+    iy = std::max(iy, clip.y - oy), ey = std::min(ey, clip.y + clip.h - oy);
+    key = Mix(key, uint64_t(uint32_t(ix)) << 32 | uint32_t(iy));
+    key = Mix(key, uint64_t(uint32_t(ex)) << 32 | uint32_t(ey));
     auto& slot = cache_[key];
     if (slot && slot->source.lock() == src) {
         slot->lastBuild = build_;
@@ -253,17 +272,15 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::share
     s->hold = src;
     s->region = region;
     s->x0 = qx, s->x1 = qx + (x1 - x0), s->y0 = qy, s->y1 = qy + (y1 - y0);
-    float grow = border ? 1.f : 0.f;  // masks fade out over one texel beyond the picture
-    float gx = grow * (s->x1 - s->x0) / float(std::max(1, region.w)), gy = grow * (s->y1 - s->y0) / float(std::max(1, region.h));
-    int ex, ey;
-    Covered(s->x0 - gx, s->x1 + gx, s->ix, ex);
-    Covered(s->y0 - gy, s->y1 + gy, s->iy, ey);
+    s->ix = ix;
+    s->iy = iy;
     s->w = std::max(0, ex - s->ix);
     s->h = std::max(0, ey - s->iy);
     s->alphaOnly = alphaOnly;
     s->border = border;
     s->shift = shift;
     s->recolour = recolour;
+    s->tint = tint;
     s->lastBuild = build_;
     slot = s;
     pending_.push_back(s);
@@ -305,14 +322,18 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
             shift = {material->hueShift(), material->saturation(), material->value()};
             recolour = !shift.IsIdentity();
         }
-        auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, false, false, shift, recolour);
+        // A plain opacity (grey premultiplied) stays a mask operand, so fading does not scale
+        // the piece again; a tint goes into the scaled piece.
+        bool opacityOnly = color.r == color.a && color.g == color.a && color.b == color.a;
+        SDL_Color tint = opacityOnly ? SDL_Color{255, 255, 255, 255} : color;
+        auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, false, false, shift, recolour, tint, target);
         Op op;
         op.kind = Op::Piece;
         op.pic = pic;
         op.x = int(std::floor(a.x)) + pic->ix;
         op.y = int(std::floor(a.y)) + pic->iy;
         op.rect = {op.x, op.y, pic->w, pic->h};
-        op.color = color;
+        op.color = opacityOnly ? color : SDL_Color{255, 255, 255, 255};
         if (op.rect.w <= 0 || op.rect.h <= 0) return true;
         lists.back()->push_back(op);
         ++opCount_;
@@ -320,7 +341,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
             float k = material->shineStrength();
             Op shine = op;
             shine.kind = Op::Shine;
-            shine.color = Renderer::Premul(Color(k, k, k, 1), color.a / 255.f);
+            shine.color = Renderer::Premul(Color(k, k, k, 1), opacityOnly ? color.a / 255.f : 1.f);  // a tint is in the piece
             lists.back()->push_back(shine);
             ++opCount_;
         }
@@ -405,7 +426,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
                 frame.group = true;
                 frame.op.kind = Op::Group;
                 if (a.x < b.x && a.y < b.y && Intersect(region, whole, region)) {
-                    auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, true, true, {}, false);
+                    auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, true, true, {}, false, {255, 255, 255, 255}, target);
                     frame.op.pic = pic;
                     frame.op.x = int(std::floor(a.x)) + pic->ix;
                     frame.op.y = int(std::floor(a.y)) + pic->iy;

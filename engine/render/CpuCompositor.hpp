@@ -53,7 +53,7 @@ public:
 
 private:
     std::shared_ptr<Scaled> ScaledFor(const std::shared_ptr<const PixelBuffer>& src, SDL_Rect region, float x0, float y0, float x1,
-                                      float y1, bool alphaOnly, bool border, HsvShift shift, bool recolour);
+                                      float y1, bool alphaOnly, bool border, HsvShift shift, bool recolour, SDL_Color tint, SDL_Rect clip);
     void DropUnused();
 
     std::vector<Op> ops_;
