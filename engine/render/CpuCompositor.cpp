@@ -310,7 +310,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
         Rect p = SpritePictureRect(sprite, r);
         Vec2 a = toPixel.Apply({p.x, p.YMax()}), b = toPixel.Apply({p.XMax(), p.y});
         if (!(a.x < b.x && a.y < b.y)) return true;  // zero size
-        std::shared_ptr<const PixelBuffer> px = sprite.texture->cpuPixels();
+        std::shared_ptr<const PixelBuffer> px = sprite.texture->CpuPixelsForCompositing();
         if (!px) px = ReadTexturePixels(sprite.texture);
         if (!px) return false;
         SDL_Rect region = sprite.region;
@@ -415,7 +415,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
             } else {
                 Rect p = SpritePictureRect(*sprite, img->DrawRect(info.localRect));
                 Vec2 a = m.Apply({p.x, p.YMax()}), b = m.Apply({p.XMax(), p.y});
-                std::shared_ptr<const PixelBuffer> px = sprite->texture->cpuPixels();
+                std::shared_ptr<const PixelBuffer> px = sprite->texture->CpuPixelsForCompositing();
                 if (!px) px = ReadTexturePixels(sprite->texture);
                 SDL_Rect region = sprite->region;
                 SDL_Rect whole{0, 0, px ? px->width : 0, px ? px->height : 0};

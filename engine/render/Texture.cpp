@@ -57,6 +57,7 @@ SDL_Texture* Texture::get() const {
     SDL_SetTextureBlendMode(t, PremultipliedBlend());
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     t_ = t;
+    if (!cpuUsed_) pixels_.reset();  // one copy is enough for what only the driver draws
     return t_;
 }
 

@@ -76,6 +76,12 @@ public:
     SDL_Texture* get() const;
     /// The premultiplied CPU pixels, or null for a texture that only lives in the driver.
     const std::shared_ptr<const PixelBuffer>& cpuPixels() const { return pixels_; }
+    /// The same for the CPU compositor, which keeps them from being dropped at the upload: a
+    /// picture the compositor never used lives only in the driver once drawn there.
+    std::shared_ptr<const PixelBuffer> CpuPixelsForCompositing() const {
+        cpuUsed_ = true;
+        return pixels_;
+    }
     /// Whether the driver holds a copy.
     bool uploaded() const { return t_ != nullptr; }
     int width() const { return w_; }
@@ -96,7 +102,8 @@ public:
 private:
     mutable SDL_Texture* t_;
     SDL_Renderer* renderer_ = nullptr;
-    std::shared_ptr<const PixelBuffer> pixels_;
+    mutable std::shared_ptr<const PixelBuffer> pixels_;
+    mutable bool cpuUsed_ = false;
     int w_, h_;
     std::string name_;
 };
