@@ -461,6 +461,8 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
     if (!ok) {
         ops_.clear();
         pending_.clear();
+        // Pieces met before the refusal were never scaled; they must not pin their pictures.
+        std::erase_if(cache_, [](const auto& entry) { return !entry.second || !entry.second->ready; });
         return false;
     }
     SDL_Rect all{0, 0, 0, 0};

@@ -203,11 +203,18 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
             return true;
         }
     }
+    // A subtree the compositor refused (text, rotation, fills) is not offered again until it or
+    // its place changes.
+    uint64_t refusalKey = content ^ LookSeed(toPixels, 0, out, 0);
+    if (cpuRefused_ && refusalKey == refusedContent_) return false;
     if (!cpu_) cpu_ = std::make_unique<CpuCompositor>();
     if (!cpu_->Build(info, ctx.worldToPixel, {0, 0, out.x, out.y})) {
         cpuValid_ = false;
+        cpuRefused_ = true;
+        refusedContent_ = refusalKey;
         return false;
     }
+    cpuRefused_ = false;
     cpu_->Composite(WorkerPool::Current());
     const PixelBuffer& px = cpu_->result();
     cpuBounds_ = cpu_->bounds();

@@ -81,6 +81,8 @@ private:
     SDL_Point cpuOut_{0, 0}, lastOut_{0, 0};
     SDL_Rect cpuBounds_{0, 0, 0, 0};
     uint64_t cpuContent_ = 0;
+    uint64_t refusedContent_ = 0;
+    bool cpuRefused_ = false;
     int64_t lastFrame_ = -1;
     bool cpuValid_ = false;
     int cpuComposes_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
 using namespace eng;
@@ -178,4 +179,29 @@ TEST_F(CpuCompositorTest, APictureReplacedBetweenBuildAndCompositeIsHeldUntilThe
     // The next frame shows the new picture.
     ASSERT_TRUE(h().Capture());
     EXPECT_TRUE(Near(At({0, -100}), {255, 0, 255, 255})) << At({0, -100});
+}
+
+TEST_F(CpuCompositorTest, ASubtreeWithTextOrARotationIsDrawnThroughTheGlDriverUntilItCanBeCompositedAgain) {
+    Doll d = BuildDoll(canvas());
+    Node* label = Place(*d.root, "Label", {0, -300}, {300, 60});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Mia");
+    text->fontSize = 40;
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(d.cache->drewFromCpu());
+    ExpectSameAsGpu("with text");
+    Node::Destroy(label);
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+
+    d.arm->rect.localEuler.z = 30;
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(d.cache->drewFromCpu());
+    ExpectSameAsGpu("rotated arm");
+    d.arm->rect.localEuler.z = 0;
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
 }
