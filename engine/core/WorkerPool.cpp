@@ -8,11 +8,10 @@
 
 namespace eng {
 
-WorkerPool::WorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers) : wanted_(std::max(0, workers)) {
 #ifdef __EMSCRIPTEN__
-    workers = 0;  // no threads in the browser build: the jobs run on the main thread
+    wanted_ = 0;  // no threads in the browser build: the jobs run on the main thread
 #endif
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -52,6 +51,10 @@ bool WorkerPool::TakeAndRun(std::unique_lock<std::mutex>& lock) {
 
 void WorkerPool::Run(size_t count, const std::function<void(size_t)>& job) {
     if (count == 0) return;
+    // The threads start with the first work that needs them, not with the app: start-up does
+    // not pay for them, and a run that never composites never has them.
+    if (threads_.empty() && wanted_ > 0 && count > 1 && !stopping_)
+        for (int i = 0; i < wanted_; ++i) threads_.emplace_back([this, seen = generation_] { WorkerLoop(seen); });
     if (threads_.empty() || count == 1) {
         for (size_t i = 0; i < count; ++i) job(i);
         return;
@@ -73,8 +76,8 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& job) {
 void WorkerPool::Stop() {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ && threads_.empty()) return;
         stopping_ = true;
+        wanted_ = 0;
     }
     wake_.notify_all();
     for (auto& t : threads_)
@@ -82,9 +85,8 @@ void WorkerPool::Stop() {
     threads_.clear();
 }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(unsigned seen) {
     std::unique_lock lock(mutex_);
-    unsigned seen = generation_;
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && job_ && next_ < count_); });
         if (stopping_) return;

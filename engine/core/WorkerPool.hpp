@@ -36,10 +36,11 @@ public:
     /// Joins the workers; later `Run` calls run on the calling thread.
     void Stop();
 
-    int workers() const { return int(threads_.size()); }
+    /// Threads besides the caller (started on the first `Run` that can use them); 0 once stopped.
+    int workers() const { return wanted_; }
 
 private:
-    void WorkerLoop();
+    void WorkerLoop(unsigned seen);
     bool TakeAndRun(std::unique_lock<std::mutex>& lock);
 
     static inline WorkerPool* current_ = nullptr;
@@ -51,6 +52,7 @@ private:
     size_t next_ = 0, count_ = 0, finished_ = 0;
     unsigned generation_ = 0;
     bool stopping_ = false;
+    int wanted_ = 0;
 };
 
 }  // namespace eng
