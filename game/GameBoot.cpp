@@ -7,9 +7,10 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
+#include "game/ads/AdsComponents.hpp"
 #include "game/character/CharacterComponents.hpp"
 #include "game/shell/ShellComponents.hpp"
-#include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 
 namespace {
 constexpr const char* kRootTemplate = "GameHub";
@@ -19,7 +20,8 @@ constexpr const char* kPrefsFile = "prefs.db";
 void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterShellComponents(factory);
     RegisterCharacterComponents(factory);
-    PromptBoxView::Register(factory);
+    RegisterWidgetsComponents(factory);
+    RegisterAdsComponents(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {

@@ -1,5 +1,10 @@
 // Compiled into every test executable (not the test kit library): the sanitizer hooks below must
 // be in the executable to be found, whether a test runs under CTest or by hand.
+#include "engine/render/DecodeQueue.hpp"
+#include "engine/render/Screenshot.hpp"
+
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -45,4 +50,15 @@ const bool pinnedAtStart = [] {
     PinLoadedModules();
     return true;
 }();
+
+// A test that ran jobs without an app still ends its worker threads before main returns: none of
+// them is left for static destruction or for LeakSanitizer's stop-the-world at exit.
+class JoinWorkers final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        eng::DecodeQueue::Shutdown();
+        eng::JobQueue::Main().Shutdown();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const joinWorkers = ::testing::AddGlobalTestEnvironment(new JoinWorkers);
 }  // namespace

@@ -4,7 +4,7 @@
 // each) at 1080 x 1920 through the engine; BM_RenderCells300BareSdl draws the same quads with
 // the same textures by bare SDL calls, the floor the engine is measured against. Both end with a
 // one-pixel read-back, as Mesa's GL draws only when something reads the frame.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/app/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"

@@ -2,7 +2,7 @@
 // against the decode queue, which reads, decodes and premultiplies on worker threads while the main
 // loop only makes the textures. Dressing a character from cold uses the queue; its goal is at most
 // 0.7 times the serial baseline measured in the same run.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Renderer.hpp"

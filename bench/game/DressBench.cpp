@@ -2,7 +2,7 @@
 // drawing a whole character from warm caches, and from cold (every picture decoded from disk)
 // against a serial IMG_Load of exactly the same files in the same run. Only the dressing is
 // timed (and, cold, the first frame that scales the pieces), not the drawing of later frames.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
@@ -18,6 +18,7 @@
 #include "game/data/GameTables.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -43,8 +44,7 @@ struct DressScene {
         if (!harness->ok()) return;
         eng::Prefs::Reset();
         eng::Prefs::Open(":memory:");
-        Global::Reset();
-        TextureTool::Reset();
+        ResetGameStatics();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         GameTables::LoadAll(Global::config_datas);
@@ -59,11 +59,9 @@ struct DressScene {
             if (const DressData* item = Global::GetData<DressConfig>()->GetDataByID(id)) outfit->dicBodyID[item->GoodsTy] = id;
     }
     ~DressScene() {
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::Tween::Reset();
+        DropSceneResources();
         harness.reset();
-        Global::Reset();
+        ResetGameStatics();
         eng::Prefs::Reset();
         eng::Log::SetMinLevel(eng::LogLevel::Debug);
     }

@@ -3,7 +3,7 @@
 // label each, and two particle systems; against the same frame drawn with bare SDL_RenderCopy in
 // the same run (the character's layers one by one, the unchanging list from one texture). Mesa's software GL draws only when the frame is read, so every timed frame
 // ends with a read of one pixel.
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/Resources.hpp"

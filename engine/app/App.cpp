@@ -9,18 +9,53 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace eng {
+
+namespace {
+
+/// The argument of a `text` line: a quoted text ("" is none; \" and \\ inside it stand for " and
+/// \), or else the rest of the line as written, spaces included. False for an unclosed quote or
+/// anything but a comment after the closing one.
+bool ParseTextArgument(std::string_view rest, std::string& out) {
+    size_t start = rest.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) return false;
+    rest.remove_prefix(start);
+    if (rest.front() != '"') {
+        size_t end = rest.find_last_not_of(" \t\r");
+        out.assign(rest.substr(0, end + 1));
+        return true;
+    }
+    out.clear();
+    for (size_t i = 1; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
+            out += rest[++i];
+        } else if (c == '"') {
+            std::string_view after = rest.substr(i + 1);
+            size_t next = after.find_first_not_of(" \t\r");
+            return next == std::string_view::npos || after[next] == '#';
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std::string>& errors) {
     std::vector<InputLine> lines;
@@ -28,15 +63,21 @@ std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std
     std::string raw;
     int number = 0;
     static const std::map<std::string, std::pair<int, int>> arity = {
-        {"tap", {2, 2}}, {"drag", {5, 5}}, {"key", {1, 1}}, {"text", {1, 1000}},
+        {"tap", {2, 2}}, {"drag", {5, 5}}, {"key", {1, 1}}, {"text", {0, 1000}},
         {"touch", {4, 4}}, {"clock", {1, 1}}, {"shot", {1, 1}}, {"down", {2, 2}}, {"up", {2, 2}}, {"move", {2, 2}}};
     while (std::getline(in, raw)) {
         ++number;
-        if (auto hash = raw.find('#'); hash != std::string::npos && raw.rfind("text", hash) == std::string::npos)
-            raw = raw.substr(0, hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string x; words >> x;) w.push_back(x);
+        for (std::string x; words >> x;) {
+            if (size_t hash = x.find('#'); hash != std::string::npos) {
+                if (hash > 0) w.push_back(x.substr(0, hash));
+                break;
+            }
+            w.push_back(x);
+            // Everything after the verb of a text line is its text, '#' included.
+            if (w.size() == 3 && x == "text") break;
+        }
         if (w.empty()) continue;
         InputLine line;
         line.lineNumber = number;
@@ -53,15 +94,21 @@ std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std
             errors.push_back(fmt::format("input line {}: unknown verb '{}'", number, line.verb));
             continue;
         }
+        if (line.verb == "text") {
+            std::string typed;
+            std::streamoff at = words.eof() ? std::streamoff(-1) : std::streamoff(words.tellg());
+            std::string_view rest = at < 0 ? std::string_view() : std::string_view(raw).substr(size_t(at));
+            if (!ParseTextArgument(rest, typed)) {
+                errors.push_back(fmt::format("input line {}: 'text' takes a text, or a quoted one (\"\" for none)",
+                                             number));
+                continue;
+            }
+            line.args = {std::move(typed)};
+        }
         int n = int(line.args.size());
         if (n < it->second.first || n > it->second.second) {
             errors.push_back(fmt::format("input line {}: '{}' takes {} argument(s)", number, line.verb, it->second.first));
             continue;
-        }
-        if (line.verb == "text") {
-            // Keep the text as written after the verb, spaces included.
-            size_t pos = raw.find("text");
-            line.args = {raw.substr(pos + 5)};
         }
         lines.push_back(std::move(line));
     }
@@ -73,10 +120,14 @@ App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 App::~App() {
     // No thread of ours may outlive the app: the workers are joined before anything else goes.
     if (pool_) pool_->Stop();
+    if (WorkerPool::Current() == pool_.get()) WorkerPool::SetCurrent(nullptr);
     pool_.reset();
     events_.reset();
     scene_.reset();
     Tween::Reset();  // untargeted tweens and delayed calls must not outlive the scene they served
+    // Worker threads end here, while SDL and the renderer their jobs use are still up.
+    DecodeQueue::Shutdown();
+    JobQueue::Main().Shutdown();
     WebClient::Reset();
     Prefs::Close();
     Prefs::Reset();
@@ -93,6 +144,7 @@ App::~App() {
     }
     Input::Reset();
     Texture::deferUploads = false;
+    Log::Flush();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -219,7 +271,7 @@ bool App::Init() {
             std::stringstream ss;
             ss << in.rdbuf();
             std::vector<std::string> errors;
-            script_ = ParseInputScript(ss.str(), errors);
+            SetInputScript(ParseInputScript(ss.str(), errors));
             for (auto& e : errors) Log::Error("App", fmt::format("{}: {}", options_.inputFile, e));
         }
     }
@@ -377,6 +429,16 @@ void App::InjectText(const std::string& text) {
     if (Component* c = events_->selected()) c->OnTextInput(text);
 }
 
+void App::SetInputScript(std::vector<InputLine> lines) {
+    // Replayed in frame order (lines of one frame in the order written), one cursor through them.
+    // Scripts are nearly always written in order already; checking costs one pass.
+    auto earlier = [](const InputLine& a, const InputLine& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(lines.begin(), lines.end(), earlier)) std::stable_sort(lines.begin(), lines.end(), earlier);
+    script_ = std::move(lines);
+    scriptNext_ = 0;
+    scriptStart_ = frameIndex_;
+}
+
 void App::ApplyScriptLines(int frame) {
     if (auto it = pendingUps_.find(frame); it != pendingUps_.end()) {
         for (auto& [id, px] : it->second) InjectPointerUp(id, px);
@@ -390,8 +452,10 @@ void App::ApplyScriptLines(int frame) {
         }
     }
     std::erase_if(drags_, [frame](const Drag& d) { return frame >= d.endFrame; });
-    for (auto& line : script_) {
-        if (line.frame != frame) continue;
+    // The script is in frame order: each frame looks only at its own lines.
+    while (scriptNext_ < script_.size() && script_[scriptNext_].frame < frame) ++scriptNext_;
+    for (; scriptNext_ < script_.size() && script_[scriptNext_].frame == frame; ++scriptNext_) {
+        const InputLine& line = script_[scriptNext_];
         auto num = [&](size_t i) { return float(std::atof(line.args[i].c_str())); };
         if (line.verb == "tap") {
             Vec2 p{num(0), num(1)};
@@ -414,7 +478,7 @@ void App::ApplyScriptLines(int frame) {
             else
                 InjectKey(k);
         } else if (line.verb == "text") {
-            InjectText(line.args[0]);
+            if (!line.args[0].empty()) InjectText(line.args[0]);
         } else if (line.verb == "touch") {
             int id = std::atoi(line.args[0].c_str());
             Vec2 p{num(2), num(3)};
@@ -448,7 +512,7 @@ void App::Step(float dt, bool render) {
         if (q.kind == QueuedKind::Move) InjectPointerMove(q.id, q.pixel);
         if (q.kind == QueuedKind::Up) InjectPointerUp(q.id, q.pixel);
     }
-    ApplyScriptLines(frameIndex_);
+    ApplyScriptLines(frameIndex_ - scriptStart_);
     Time::Advance(dt);
     // Downloads finish on the main loop, before the frame's updates see them.
     WebClient::Poll();

@@ -85,6 +85,10 @@ public:
     /// Renders now and writes the frame as PNG. Returns false (and logs) on failure.
     bool SaveScreenshot(const std::string& path);
 
+    /// Replays `lines` (as ParseInputScript gives them) from the next Step on, which is their
+    /// frame 0; --input does this for its file at start-up.
+    void SetInputScript(std::vector<InputLine> lines);
+
     /// Replaces the scene with a fresh one (a relaunch); `boot` builds it.
     void ResetScene();
 
@@ -128,7 +132,9 @@ private:
     bool quit_ = false;
     bool firstFrameNoted_ = false;
     uint64_t lastTicks_ = 0;
-    std::vector<InputLine> script_;
+    std::vector<InputLine> script_;  // in frame order
+    size_t scriptNext_ = 0;          // the first line not yet replayed
+    int scriptStart_ = 0;            // the frame the script's frame 0 is
     std::map<int, std::vector<std::pair<int, Vec2>>> pendingUps_;  // frame → pointers to release
     struct Drag {
         int endFrame;

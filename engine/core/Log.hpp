@@ -23,6 +23,11 @@ public:
     static void Info(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
     static void Warn(std::string_view tag, std::string_view message) { Write(LogLevel::Warn, tag, message); }
     static void Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+    /// A line identical to the one before it (level, tag and text) is not written again; the
+    /// number of such lines follows as "…repeated N times" when a different line comes, at Flush,
+    /// and every 100000 repeats. Flush writes that count now (before a test reads its capture, at
+    /// exit).
+    static void Flush();
 
     /// Returns an id for RemoveSink. Sinks are called on the thread that logs.
     static int AddSink(Sink sink);

@@ -104,7 +104,8 @@ public:
             if constexpr (std::is_final_v<T>) {
                 // A final class is only ever its own dynamic type: one type comparison instead of
                 // dynamic_cast's walk of the hierarchy (the draw and hit-test walks ask every node).
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                const Component& component = *c;
+                if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }

@@ -365,4 +365,48 @@ std::vector<std::string> Files::ReadLinesAt(const std::string& path) {
     return lines;
 }
 
+AppendFile::AppendFile(std::string_view name) : path_(Files::PathOf(name)) {
+    if (path_.empty() || !Files::MakeFolders(ParentOf(path_))) {
+        Log::Error(kTag, fmt::format("cannot append to \"{}\": no such folder", path_));
+        return;
+    }
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        Log::Error(kTag, fmt::format("cannot append to {}: {}", path_, Errno()));
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Error(kTag, fmt::format("cannot append to {}: not a regular file", path_));
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = CutTornTail(fd_, st.st_size, path_);
+    // A new file's name is durable only once its folder is synced.
+    if (size_ == 0) SyncFolder(ParentOf(path_));
+}
+
+AppendFile::~AppendFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool AppendFile::Append(std::string_view line) {
+    if (fd_ < 0) return false;
+    if (line.find('\n') != std::string_view::npos) {
+        Log::Error(kTag, fmt::format("{}: refused a line that holds a line break", path_));
+        return false;
+    }
+    buffer_.assign(line);
+    buffer_.push_back('\n');
+    if (WriteAll(fd_, buffer_.data(), buffer_.size()) && ::fdatasync(fd_) == 0) {
+        size_ += static_cast<long long>(buffer_.size());
+        return true;
+    }
+    std::string error = Errno();
+    if (::ftruncate(fd_, off_t(size_)) != 0) error += ", and the torn line could not be cut";
+    Log::Error(kTag, fmt::format("cannot append to {}: {}", path_, error));
+    return false;
+}
+
 }  // namespace eng

@@ -68,4 +68,28 @@ public:
     static std::vector<std::string> ReadLinesAt(const std::string& path);
 };
 
+/// A line log in the data folder kept open for appending, for files that take a line at a time for
+/// the whole run: the same guarantees as Files::AppendLine (a torn last line is cut when it is
+/// opened; each line is synced before Append returns; a failed write leaves no part of its line)
+/// without opening the file again for every line.
+class AppendFile final {
+public:
+    /// Opens (creating it and its folders) the file `name` of the data folder. ok() is false (logged)
+    /// when it cannot be opened; every Append then fails.
+    explicit AppendFile(std::string_view name);
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    /// Appends `line` and a line break and syncs. Lines may not contain a line break (refused, logged).
+    bool Append(std::string_view line);
+
+private:
+    int fd_ = -1;
+    long long size_ = 0;
+    std::string path_;
+    std::string buffer_;
+};
+
 }  // namespace eng

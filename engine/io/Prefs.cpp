@@ -11,6 +11,11 @@
 #include <limits>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -97,7 +102,7 @@ bool Exec(sqlite3* db, const char* sql, Failure& failure, std::string* firstValu
 bool LoadRows(State& s, Failure& failure) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
-    int skipped = 0;
+    int skipped = 0, clamped = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -108,12 +113,14 @@ bool LoadRows(State& s, Failure& failure) {
         entry.stored = true;
         if (type == int(Kind::Int) && valueType == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                ++skipped;
-                continue;
-            }
             entry.kind = Kind::Int;
-            entry.i = int(v);
+            entry.i = int(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            if (entry.i != v) {
+                // Beyond 32 bits: read at the nearest limit, and written again by the next Set even
+                // when it sets that limit.
+                ++clamped;
+                entry.stored = false;
+            }
         } else if (type == int(Kind::Float) && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             entry.kind = Kind::Float;
             entry.f = float(sqlite3_column_double(stmt, 2));
@@ -136,6 +143,8 @@ bool LoadRows(State& s, Failure& failure) {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return false;
     if (skipped > 0) Log::Warn(kTag, fmt::format("{} stored values of an unknown form were skipped", skipped));
+    if (clamped > 0)
+        Log::Warn(kTag, fmt::format("{} stored integers beyond 32 bits were read at the nearest limit", clamped));
     return true;
 }
 
@@ -145,7 +154,59 @@ bool Prepare(State& s, const char* sql, sqlite3_stmt** stmt, Failure& failure) {
     return false;
 }
 
-/// Opens `path` into `s` and loads every value. On failure `s` holds no database.
+/// Writes the header's user version back unchanged: a real write transaction, committed.
+bool CanWrite(State& s, Failure& failure) {
+    std::string version;
+    return Exec(s.db, "PRAGMA user_version", failure, &version) &&
+           Exec(s.db, fmt::format("PRAGMA user_version = {}", version.empty() ? "0" : version).c_str(), failure);
+}
+
+/// Whether another process holds a lock on `file` (SQLite's readers and writers all do). Only
+/// called while this process has no connection to the store: closing the descriptor would drop
+/// this process's own locks on the file.
+bool LockedByAnotherProcess(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file
+    bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+/// A run against a read-only store leaves its -shm (or a journal) read-only; once the store is
+/// writable again SQLite opens it but can never write. When nobody else has the store open, those
+/// files are made writable again (a -shm that cannot be is removed: SQLite rebuilds it from the
+/// WAL). Returns true when something was repaired.
+bool RepairStaleSideFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (::access(path.c_str(), W_OK) != 0) return false;  // the store itself is read-only
+    std::vector<std::string> stale;
+    for (const char* suffix : {"-shm", "-wal", "-journal"}) {
+        std::string file = path + suffix;
+        std::error_code ec;
+        if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) stale.push_back(file);
+    }
+    if (stale.empty() || LockedByAnotherProcess(path) || LockedByAnotherProcess(path + "-shm")) return false;
+    bool repaired = false;
+    for (const auto& file : stale) {
+        struct stat st{};
+        bool fixed = ::stat(file.c_str(), &st) == 0 && ::chmod(file.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 &&
+                     ::access(file.c_str(), W_OK) == 0;
+        if (!fixed && file.ends_with("-shm")) fixed = ::unlink(file.c_str()) == 0;
+        if (fixed) {
+            Log::Warn(kTag, fmt::format("{} was left read-only by an earlier run; made writable again", file));
+            repaired = true;
+        }
+    }
+    return repaired;
+}
+
+/// Opens `path` into `s` and loads every value. On failure `s` holds no database (a read-only
+/// store's values stay in the cache).
 bool TryOpen(State& s, const std::string& path, Failure& failure) {
     int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -183,9 +244,11 @@ bool TryOpen(State& s, const std::string& path, Failure& failure) {
         CloseDb(s);
         return false;
     }
-    if (sqlite3_db_readonly(s.db, "main") == 1) {
+    // A store that opens but cannot write (a read-only file, or a read-only -shm or journal left
+    // behind) must not pass for durable: every Set would fail while the game believes it saved.
+    // Its values are still read, and kept in memory for this run.
+    if (sqlite3_db_readonly(s.db, "main") == 1 || (path != ":memory:" && !CanWrite(s, failure))) {
         failure = {SQLITE_READONLY, "the database is read-only"};
-        s.cache.clear();
         CloseDb(s);
         return false;
     }
@@ -304,6 +367,12 @@ bool Prefs::Open(const std::string& dbPath) {
 
     std::error_code ec;
     bool exists = dbPath != ":memory:" && std::filesystem::exists(dbPath, ec);
+    if (exists && (failure.code & 0xff) == SQLITE_READONLY && RepairStaleSideFiles(dbPath)) {
+        s.cache.clear();
+        Failure again;
+        if (TryOpen(s, dbPath, again)) return true;
+        failure = again;
+    }
     if (exists && IsBrokenFile(failure.code)) {
         std::string moved = MoveAside(dbPath);
         if (!moved.empty()) {
@@ -314,6 +383,7 @@ bool Prefs::Open(const std::string& dbPath) {
             failure = again;
         }
     }
+    if ((failure.code & 0xff) == SQLITE_READONLY) failure.what = "the database is read-only";
     Log::Error(kTag, fmt::format("cannot open database {} ({}); values are kept in memory for this run", dbPath,
                                  failure.what));
     s.memoryOnly = true;

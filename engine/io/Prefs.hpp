@@ -14,9 +14,11 @@ class Prefs final {
 public:
     /// Opens (or creates) the database at `dbPath` (":memory:" for a throw-away store). A corrupt or
     /// unreadable database is moved aside as `<dbPath>.broken-N` with an error line and a fresh one
-    /// is started. A database that is only busy (another process holds it) is left alone. Returns
-    /// false when no durable store could be opened; values then live in memory for this run and
-    /// every Set returns false.
+    /// is started. A database that is only busy (another process holds it) is left alone. Opening
+    /// proves the store can write: a -shm or journal left read-only by an earlier run is made
+    /// writable when no other process has the store open. Returns false when no durable store could
+    /// be opened; values then live in memory for this run (a read-only store's values are read
+    /// first, "the database is read-only" says why) and every Set returns false.
     static bool Open(const std::string& dbPath);
     /// Closes the database; values already read stay readable, later Sets are not stored.
     static void Close();

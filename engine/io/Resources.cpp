@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -198,9 +200,13 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
     const SpriteInfo* info = FindSpriteInfo(name);
     std::string file = info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file) : key + ".png";
     std::string path = PathOf(file);
-    Surface decoded(IMG_Load(path.c_str()));
+    std::string error;
+    Surface decoded = DecodePictureFile(path, PictureLimits::Texture(), error);
     if (!decoded) {
-        if (logMissing) Log::Error("Resources", fmt::format("missing sprite {} ({})", key, path));
+        // A file that is there but refused (too large, damaged) is always worth a line.
+        std::error_code ec;
+        if (logMissing || std::filesystem::exists(path, ec))
+            Log::Error("Resources", fmt::format("missing sprite {} ({})", key, error));
         return nullptr;
     }
     auto sprite = MakeSprite(decoded.get(), key, info);

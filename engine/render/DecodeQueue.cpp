@@ -90,6 +90,11 @@ public:
     }
     int Workers() const { return wanted_; }
 
+    void Shutdown() {
+        Reset();
+        StopThreads();
+    }
+
     void Reset() {
         std::unique_lock lock(m_);
         ++generation_;
@@ -192,20 +197,20 @@ void DecodeQueue::Run(std::function<void()> work, std::function<void()> done) {
     P().Submit(std::move(work), std::move(done));
 }
 
-void DecodeQueue::DecodeFile(std::string path, DecodeDone done) {
+void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
-    Run([result, path = std::move(path)] { *result = DecodeFileNow(path); },
+    Run([result, limits, path = std::move(path)] { *result = DecodeFileNow(path, limits); },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
         });
 }
 
-void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done) {
+void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
     Run(
-        [result, bytes] {
+        [result, bytes, limits] {
             if (bytes)
-                *result = DecodeNow(bytes->data(), bytes->size());
+                *result = DecodeNow(bytes->data(), bytes->size(), limits);
             else
                 result->error = "no bytes";
         },
@@ -220,40 +225,21 @@ int DecodeQueue::Pending() { return P().Pending(); }
 void DecodeQueue::SetWorkerCount(int count) { P().SetWorkers(count); }
 int DecodeQueue::WorkerCount() { return P().Workers(); }
 void DecodeQueue::Reset() { P().Reset(); }
+void DecodeQueue::Shutdown() { P().Shutdown(); }
 
-DecodedPicture DecodeQueue::DecodeNow(const void* data, size_t size) {
+DecodedPicture DecodeQueue::DecodeNow(const void* data, size_t size, const PictureLimits& limits) {
     DecodedPicture out;
-    if (!data || size == 0) {
-        out.error = "no bytes";
-        return out;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<size_t>(size, size_t(INT32_MAX))));
-    if (!rw) {
-        out.error = SDL_GetError();
-        return out;
-    }
-    Surface decoded(IMG_Load_RW(rw, 1));
-    if (!decoded) {
-        out.error = fmt::format("not a picture ({})", SDL_GetError());
-        return out;
-    }
+    Surface decoded = DecodePicture(data, size, limits, out.error);
+    if (!decoded) return out;
     out.pixels = ToPremultiplied(std::move(decoded));
     if (!out.pixels) out.error = fmt::format("cannot convert pixels ({})", SDL_GetError());
     return out;
 }
 
-DecodedPicture DecodeQueue::DecodeFileNow(const std::string& path) {
+DecodedPicture DecodeQueue::DecodeFileNow(const std::string& path, const PictureLimits& limits) {
     DecodedPicture out;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        out.error = fmt::format("cannot open {}", path);
-        return out;
-    }
-    Surface decoded(IMG_Load_RW(rw, 1));
-    if (!decoded) {
-        out.error = fmt::format("{} is not a picture ({})", path, SDL_GetError());
-        return out;
-    }
+    Surface decoded = DecodePictureFile(path, limits, out.error);
+    if (!decoded) return out;
     out.pixels = ToPremultiplied(std::move(decoded));
     if (!out.pixels) out.error = fmt::format("cannot convert pixels of {} ({})", path, SDL_GetError());
     return out;
@@ -276,9 +262,12 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
-    if (Renderer* r = Renderer::Current())
+    if (Renderer* r = Renderer::Current()) {
+        // A sprite without its texture would draw nothing and be kept as if it had loaded.
         sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
                                                 : Texture::FromPremultipliedSurface(r->sdl(), px, name);
+        if (!sprite->texture) return nullptr;
+    }
     return sprite;
 }
 

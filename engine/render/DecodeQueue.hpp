@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/render/PictureDecode.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -33,10 +34,12 @@ public:
 
     /// Runs `work` on a worker, then `done` on the main loop. Either may be empty.
     static void Run(std::function<void()> work, std::function<void()> done);
-    /// Reads and decodes the file at `path` (a full path).
-    static void DecodeFile(std::string path, DecodeDone done);
+    /// Reads and decodes the file at `path` (a full path). A picture whose header exceeds
+    /// `limits` is refused before any pixel is decoded (the error says so).
+    static void DecodeFile(std::string path, DecodeDone done, PictureLimits limits = PictureLimits::Texture());
     /// Decodes encoded bytes (the shared bytes must not change until `done` runs).
-    static void DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done);
+    static void DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done,
+                            PictureLimits limits = PictureLimits::Texture());
 
     /// Runs the completions of every finished job, in the order the jobs finished. Returns how many
     /// ran. Main loop only.
@@ -53,15 +56,19 @@ public:
     static int WorkerCount();
     /// Waits for running jobs and drops every completion without running it (test fixtures).
     static void Reset();
+    /// Reset, then ends the worker threads; the next job starts them again. The app calls it before
+    /// SDL quits, so no decode runs past the libraries it uses or into static destruction.
+    static void Shutdown();
 
     /// The synchronous decode every job uses: bytes → premultiplied RGBA32, with the error text.
-    static DecodedPicture DecodeNow(const void* data, size_t size);
-    static DecodedPicture DecodeFileNow(const std::string& path);
+    static DecodedPicture DecodeNow(const void* data, size_t size, const PictureLimits& limits = PictureLimits::Texture());
+    static DecodedPicture DecodeFileNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
 };
 
 /// A sprite on a new texture from premultiplied pixels, with the geometry `info` gives (trim
 /// offset, canvas, density, borders; whole-texture geometry without it). Main loop only. Null
-/// (logged) when there are no pixels; without a renderer the sprite has geometry but no texture.
+/// (logged) when there are no pixels or the renderer cannot make the texture; without a renderer
+/// the sprite has geometry but no texture.
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name,
                                           const Resources::SpriteInfo* info);
 

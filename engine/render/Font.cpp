@@ -1,6 +1,7 @@
 #include "engine/render/Font.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/LineBreak.hpp"
 
 #include <algorithm>
 
@@ -83,10 +84,6 @@ bool FontChain::HasGlyph(char32_t cp) {
 }
 
 namespace {
-bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x30FF);
-}
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += char(cp);
@@ -109,6 +106,109 @@ int RunWidth(TTF_Font* f, const std::string& s) {
     if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
     return w;
 }
+
+// A piece of text that stays on one line: the characters between two break opportunities (or a
+// single space, or a line feed), split into runs by font.
+struct Piece {
+    std::vector<FontChain::Run> runs;
+    int width = 0;
+    int wordCharacters = 0;  // letters, digits and ideographs
+    bool space = false;
+    bool newline = false;
+    bool breakBefore = false;  // a line may start with this piece
+};
+
+// A line under construction: its pieces, and its runs merged by font and measured as drawn.
+struct LineBuild {
+    std::vector<size_t> pieces;
+    FontChain::Line line;
+    bool wrapped = false;  // started by wrapping, not by a line feed or the start of the text
+
+    void Append(const Piece& p, size_t index) {
+        pieces.push_back(index);
+        for (auto& r : p.runs) {
+            if (!line.runs.empty() && line.runs.back().font == r.font) {
+                line.runs.back().utf8 += r.utf8;
+                line.runs.back().width = RunWidth(r.font, line.runs.back().utf8);
+            } else {
+                line.runs.push_back(r);
+            }
+        }
+        line.width = 0;
+        for (auto& r : line.runs) line.width += r.width;
+    }
+    void Rebuild(const std::vector<Piece>& all) {
+        auto indices = std::move(pieces);
+        pieces.clear();
+        line = {};
+        for (size_t i : indices) Append(all[i], i);
+    }
+    // Spaces at a break do not count towards the width of the line they end.
+    void DropTrailingSpaces(const std::vector<Piece>& all) {
+        size_t n = pieces.size();
+        while (n > 0 && all[pieces[n - 1]].space) --n;
+        if (n == pieces.size()) return;
+        pieces.resize(n);
+        Rebuild(all);
+    }
+    bool empty() const { return pieces.empty(); }
+};
+
+// Greedy filling: each piece goes on the current line while it fits; a piece that may not start a
+// line takes the pieces before it, back to the last break opportunity, onto the next line.
+// `forcedBreak` (a piece index, or none) starts a line whether or not the line is full.
+std::vector<LineBuild> FillLines(const std::vector<Piece>& pieces, int wrapWidth, size_t forcedBreak) {
+    std::vector<LineBuild> lines(1);
+    auto newLine = [&](bool wrapped) {
+        lines.back().DropTrailingSpaces(pieces);
+        lines.emplace_back();
+        lines.back().wrapped = wrapped;
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (p.newline) {
+            lines.emplace_back();
+            continue;
+        }
+        if (i == forcedBreak && !lines.back().empty()) newLine(true);
+        LineBuild& line = lines.back();
+        if (p.space) {
+            // A space at a break disappears, and so does one at the start of a later line.
+            if (line.empty() && lines.size() > 1) continue;
+            if (wrapWidth > 0 && !line.empty() && line.line.width + p.width > wrapWidth) continue;
+            line.Append(p, i);
+            continue;
+        }
+        if (wrapWidth > 0 && !line.empty() && line.line.width + p.width > wrapWidth) {
+            if (p.breakBefore) {
+                newLine(true);
+            } else {
+                // Back to the last piece of this line that may start one (never its first piece).
+                size_t from = line.pieces.size();
+                for (size_t k = line.pieces.size(); k-- > 1;)
+                    if (pieces[line.pieces[k]].breakBefore && !pieces[line.pieces[k]].space) {
+                        from = k;
+                        break;
+                    }
+                if (from < line.pieces.size()) {
+                    std::vector<size_t> moved(line.pieces.begin() + std::ptrdiff_t(from), line.pieces.end());
+                    line.pieces.resize(from);
+                    line.Rebuild(pieces);
+                    newLine(true);
+                    for (size_t k : moved) lines.back().Append(pieces[k], k);
+                }
+            }
+        }
+        lines.back().Append(p, i);
+    }
+    return lines;
+}
+
+int WordCharacters(const LineBuild& line, const std::vector<Piece>& pieces) {
+    int n = 0;
+    for (size_t i : line.pieces) n += pieces[i].wordCharacters;
+    return n;
+}
 }  // namespace
 
 std::vector<FontChain::Line> FontChain::Layout(const TextLayoutRequest& req, int& lineHeight, int& ascent) {
@@ -124,84 +224,83 @@ std::vector<FontChain::Line> FontChain::Layout(const TextLayoutRequest& req, int
         }
     if (lineHeight == 0) return lines;
 
-    // Break into words: a run of non-space characters, or a single CJK character (which may
-    // break anywhere). Each word is split into runs by font.
-    struct Word {
-        std::vector<Run> runs;
-        int width = 0;
-        bool space = false;
-        bool newline = false;
-    };
-    std::vector<Word> words;
-    auto addChar = [&](Word& w, char32_t cp) {
-        TTF_Font* f = PickFont(cp, size, req.bold);
-        if (w.runs.empty() || w.runs.back().font != f) w.runs.push_back({f, {}, 0});
-        AppendUtf8(w.runs.back().utf8, cp);
-    };
-    Word cur;
+    // Cut the text into pieces at every break opportunity and around every space.
+    const std::vector<LineBreak> breaks = LineBreaks(req.text);
+    std::vector<Piece> pieces;
+    Piece cur;
     auto flush = [&]() {
         if (!cur.runs.empty()) {
             for (auto& r : cur.runs) {
                 r.width = RunWidth(r.font, r.utf8);
                 cur.width += r.width;
             }
-            words.push_back(std::move(cur));
+            pieces.push_back(std::move(cur));
         }
-        cur = Word{};
+        cur = Piece{};
+    };
+    auto addChar = [&](char32_t cp) {
+        TTF_Font* f = PickFont(cp, size, req.bold);
+        if (cur.runs.empty() || cur.runs.back().font != f) cur.runs.push_back({f, {}, 0});
+        AppendUtf8(cur.runs.back().utf8, cp);
+        if (IsWordCharacter(cp)) ++cur.wordCharacters;
     };
     for (size_t i = 0; i < req.text.size();) {
+        const LineBreak at = breaks[i];
         char32_t cp = NextCodepoint(req.text, i);
         if (cp == '\r') continue;
         if (cp == '\n') {
             flush();
-            Word nl;
+            Piece nl;
             nl.newline = true;
-            words.push_back(std::move(nl));
-        } else if (cp == ' ' || cp == '\t') {
-            flush();
-            cur.space = true;
-            addChar(cur, ' ');
-            flush();
-        } else if (IsCjk(cp)) {
-            flush();
-            addChar(cur, cp);
-            flush();
-        } else {
-            addChar(cur, cp);
+            pieces.push_back(std::move(nl));
+            continue;
         }
+        const bool space = cp == ' ' || cp == '\t';
+        if (space || cur.space || at != LineBreak::None) flush();
+        if (cur.runs.empty()) cur.breakBefore = at != LineBreak::None;
+        cur.space = space;
+        addChar(space ? U' ' : cp);
     }
     flush();
 
-    lines.emplace_back();
-    for (auto& w : words) {
-        Line& line = lines.back();
-        if (w.newline) {
-            lines.emplace_back();
-            continue;
+    std::vector<LineBuild> built = FillLines(pieces, req.wrapWidth, pieces.size());
+    // A last line of a single character looks lost: when the line before can give up its last
+    // piece without the last line overflowing, it does.
+    if (req.wrapWidth > 0 && built.size() >= 2 && built.back().wrapped && WordCharacters(built.back(), pieces) == 1) {
+        const LineBuild& before = built[built.size() - 2];
+        for (size_t k = before.pieces.size(); k-- > 1;) {
+            const Piece& p = pieces[before.pieces[k]];
+            if (!p.breakBefore || p.space) continue;
+            std::vector<LineBuild> again = FillLines(pieces, req.wrapWidth, before.pieces[k]);
+            if (again.size() == built.size() && again.back().line.width <= req.wrapWidth) built = std::move(again);
+            break;
         }
-        if (req.wrapWidth > 0 && line.width + w.width > req.wrapWidth && !line.runs.empty()) {
-            if (w.space) continue;  // a space at a break disappears
-            // Trailing spaces do not count towards the width of a wrapped line.
-            while (!line.runs.empty() && line.runs.back().utf8 == " ") {
-                line.width -= line.runs.back().width;
-                line.runs.pop_back();
-            }
-            lines.emplace_back();
-        }
-        Line& target = lines.back();
-        if (w.space && target.runs.empty() && lines.size() > 1) continue;
-        for (auto& r : w.runs) {
-            if (!target.runs.empty() && target.runs.back().font == r.font) {
-                target.runs.back().utf8 += r.utf8;
-                target.runs.back().width = RunWidth(r.font, target.runs.back().utf8);
-            } else {
-                target.runs.push_back(r);
-            }
-        }
-        target.width = 0;
-        for (auto& r : target.runs) target.width += r.width;
     }
+    for (auto& l : built) lines.push_back(std::move(l.line));
     return lines;
+}
+
+int FontChain::FitSize(TextLayoutRequest req, SDL_Point box, int minPixelSize) {
+    int size = std::max(1, req.pixelSize);
+    const int minPx = std::max(1, minPixelSize);
+    while (size > minPx) {
+        req.pixelSize = size;
+        SDL_Point p = Measure(req);
+        if (p.x <= box.x + 1 && p.y <= box.y + 1) break;
+        size = std::max(minPx, size * 9 / 10);
+    }
+    return size;
+}
+
+std::vector<std::pair<std::string, int>> FontChain::Lines(const TextLayoutRequest& req) {
+    int lineHeight = 0, ascent = 0;
+    std::vector<std::pair<std::string, int>> out;
+    for (auto& line : Layout(req, lineHeight, ascent)) {
+        std::string text;
+        for (auto& r : line.runs) text += r.utf8;
+        out.emplace_back(std::move(text), line.width);
+    }
+    return out;
 }
 
 SDL_Point FontChain::Measure(const TextLayoutRequest& req) {

@@ -33,6 +33,11 @@ public:
 
     /// Size in pixels of the laid-out text (lines wrapped as RenderText would).
     SDL_Point Measure(const TextLayoutRequest& request);
+    /// The pixel size a best-fit label draws `request` at in a box of `box` pixels: its own size when
+    /// the text fits, else shrunk a tenth at a time until it fits, but never below `minPixelSize`.
+    int FitSize(TextLayoutRequest request, SDL_Point box, int minPixelSize);
+    /// The text of each laid-out line, and its width in pixels (what checks of the wrapping read).
+    std::vector<std::pair<std::string, int>> Lines(const TextLayoutRequest& request);
     /// White text with premultiplied alpha, aligned within its own bounds; null for empty text.
     Surface Render(const TextLayoutRequest& request);
     /// Whether some font of the chain has a glyph for `codepoint`.

@@ -1,6 +1,8 @@
 #pragma once
 // The clothing recolour of one pixel, in plain C++ with no SDL: the game's renderer and the asset
 // baker both use it, so a colour baked offline is the colour the character would have drawn.
+#include "engine/core/Hsv.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,36 +23,12 @@ inline void RecolourPremultiplied(uint8_t& r8, uint8_t& g8, uint8_t& b8, uint8_t
         return;
     }
     const float a = float(alpha);
-    float r = std::min(1.f, r8 / a), g = std::min(1.f, g8 / a), b = std::min(1.f, b8 / a);
-    float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b)), d = mx - mn;
-    float h = 0;
-    if (d > 0) {
-        if (mx == r)
-            h = (g - b) / d;
-        else if (mx == g)
-            h = 2 + (b - r) / d;
-        else
-            h = 4 + (r - g) / d;
-    }
-    h = Fract(h / 6.f + hue);
-    float s = mx > 0 ? d / mx : 0;
-    s = std::clamp(s * saturation, 0.f, 1.f);
-    float v = std::clamp(mx * value, 0.f, 1.f);
-    float h6 = h * 6.f;
-    int sector = int(h6) % 6;
-    float f = h6 - std::floor(h6);
-    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (sector) {
-        case 0: r = v, g = t, b = p; break;
-        case 1: r = q, g = v, b = p; break;
-        case 2: r = p, g = v, b = t; break;
-        case 3: r = p, g = q, b = v; break;
-        case 4: r = t, g = p, b = v; break;
-        default: r = v, g = p, b = q; break;
-    }
-    r8 = RoundByte(r * a);
-    g8 = RoundByte(g * a);
-    b8 = RoundByte(b * a);
+    const Hsv<float> hsv = RgbToHsv(std::min(1.f, r8 / a), std::min(1.f, g8 / a), std::min(1.f, b8 / a));
+    const Rgb<float> c = HsvToRgb(Fract(hsv.h + hue), std::clamp(hsv.s * saturation, 0.f, 1.f),
+                                  std::clamp(hsv.v * value, 0.f, 1.f));
+    r8 = RoundByte(c.r * a);
+    g8 = RoundByte(c.g * a);
+    b8 = RoundByte(c.b * a);
 }
 
 }  // namespace eng

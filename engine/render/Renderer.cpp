@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/PictureDecode.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,10 @@ namespace eng {
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     current_ = this;
+    // No picture larger than one texture of this renderer is ever decoded.
+    SDL_RendererInfo info{};
+    if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        PictureLimits::SetMaxTextureSide(std::min(info.max_texture_width, info.max_texture_height));
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/ScanLineImage.hpp"
 
+#include "engine/core/Hsv.hpp"
 #include "engine/render/DrawContext.hpp"
 
 #include <cmath>
@@ -7,18 +8,8 @@
 namespace eng {
 
 Color HsvToRgb(float h, float s, float v) {
-    float h6 = (h - std::floor(h)) * 6.f;
-    int sector = int(std::floor(h6)) % 6;
-    float f = h6 - std::floor(h6);
-    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (sector) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
-    }
+    const Rgb<float> c = HsvToRgb<float>(h, s, v);
+    return {c.r, c.g, c.b};
 }
 
 SDL_Color ScanLineImage::ToBytes(Color c) {

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 
@@ -64,6 +65,11 @@ SDL_RWops* StringWriter(std::string& out) {
 }
 
 }  // namespace
+
+RgbImage RgbaToRgb(const std::vector<uint8_t>& rgba, int width, int height, Color background) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return {};
+    return ToRgb(rgba, width, height, background);
+}
 
 SDL_Color RgbImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
@@ -140,15 +146,17 @@ std::string EncodePng(const RgbImage& image) {
 
 std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name) {
     ENG_FAIL_IF(bytes.empty(), nullptr, "Screenshot", "no picture bytes for {}", name);
-    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    std::string error;
+    Surface decoded = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error);
     ENG_FAIL_IF(!decoded, nullptr, "Screenshot", "{} bytes for {} are not a PNG or JPEG picture: {}", bytes.size(), name,
-                IMG_GetError());
+                error);
     return Resources::MakeSprite(decoded.get(), name, nullptr);
 }
 
 RgbImage DecodeRgb(const std::string& bytes) {
     if (bytes.empty()) return {};
-    Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
+    std::string error;
+    Surface decoded = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error);
     if (!decoded) return {};
     Surface rgb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0));
     if (!rgb) return {};
@@ -176,6 +184,26 @@ JobQueue::~JobQueue() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+}
+
+void JobQueue::Shutdown() {
+    WaitIdle();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    std::deque<Work> left;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = false;
+        left.swap(queue_);
+        finished_.clear();
+    }
+    // Without a worker the work was waiting for the next frame; there is none.
+    for (auto& w : left)
+        if (w) w();
 }
 
 void JobQueue::SetThreaded(bool threaded) {

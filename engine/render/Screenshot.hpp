@@ -38,6 +38,8 @@ std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node);
 /// The same, as an RGB image of the whole screen over `background`.
 RgbImage RenderSubtreeToRgb(Node& node, Color background = Color::Black());
 
+/// Premultiplied RGBA pixels (as read back from a frame) laid over an opaque background.
+RgbImage RgbaToRgb(const std::vector<uint8_t>& rgba, int width, int height, Color background = Color::Black());
 /// PNG bytes of an image; empty (and a log line) on failure. Safe on any thread.
 std::string EncodePng(const RgbImage& image);
 /// Decodes PNG or JPEG bytes into a sprite (whole picture, density 1). Null and a log line when
@@ -60,6 +62,10 @@ public:
     void DeliverFinished();
     /// Blocks until every posted job has finished its work (tests and shutdown; not a frame).
     void WaitIdle();
+    /// Runs every posted job's work to its end (so a photo being written still lands on disk),
+    /// drops the completions, whose receivers are going, and ends the worker thread; the next Post
+    /// starts it again. The app calls it before SDL quits.
+    void Shutdown();
     /// With false, work runs on the main thread when results are delivered (hosts without threads).
     void SetThreaded(bool threaded);
     bool threaded() const { return threaded_; }

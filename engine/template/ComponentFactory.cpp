@@ -8,11 +8,34 @@
 namespace eng {
 
 Node* TemplateContext::Resolve(const std::string& path, const Node& from) const {
-    (void)from;
     if (path.empty()) return &root_;
-    Node* n = root_.Find(path);
-    if (!n) Error(root_, fmt::format("path '{}' does not exist", path));
+    Node* n = nullptr;
+    if (path == ".")
+        n = const_cast<Node*>(&from);
+    else if (path.rfind("./", 0) == 0)
+        n = from.Find(std::string_view(path).substr(2));
+    else
+        n = root_.Find(path);
+    if (!n) Error(from, fmt::format("path '{}' does not exist", path));
     return n;
+}
+
+void TemplateContext::DeferNode(const nlohmann::json& j, const char* key, const Node& from, std::function<void(Node*)> apply) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_null()) {
+        apply(nullptr);
+        return;
+    }
+    if (!it->is_string()) {
+        Error(from, fmt::format("'{}' must be a node path from the template root", key));
+        return;
+    }
+    std::string path = it->get<std::string>();
+    const Node* asker = &from;
+    Defer([this, path, asker, apply = std::move(apply)] {
+        if (Node* n = Resolve(path, *asker)) apply(n);
+    });
 }
 
 void TemplateContext::RunDeferred() {

@@ -21,15 +21,9 @@ Vec2 Text::PreferredSize() const { return PreferredSizeForWidth(nodePtr() && wra
 int Text::FitSize(float ppu, Rect r) const {
     int size = std::max(1, int(std::lround(fontSize * ppu)));
     if (!bestFit) return size;
-    FontChain& fonts = FontChain::Default();
-    int minPx = std::max(1, int(std::lround(minSize * ppu)));
     int wrapPx = wrap ? int(r.w * ppu) : 0;
-    while (size > minPx) {
-        SDL_Point p = fonts.Measure({text_, size, bold, wrapPx, alignment, lineSpacing});
-        if (p.x <= int(r.w * ppu) + 1 && p.y <= int(r.h * ppu) + 1) break;
-        size = std::max(minPx, size * 9 / 10);
-    }
-    return size;
+    return FontChain::Default().FitSize({text_, size, bold, wrapPx, alignment, lineSpacing},
+                                        {int(r.w * ppu), int(r.h * ppu)}, int(std::lround(minSize * ppu)));
 }
 
 void Text::Draw(DrawContext& ctx, const NodeDrawInfo& info) {

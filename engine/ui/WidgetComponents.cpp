@@ -13,7 +13,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
-#include "engine/ui/WidgetDemo.hpp"
 
 #include <functional>
 #include <initializer_list>
@@ -69,49 +68,6 @@ RectOffset JsonPadding(const json& j, const char* key, RectOffset fallback, cons
     return fallback;
 }
 
-/// Resolves the node at the path in `key` once the whole template exists. Absent: nothing
-/// happens. Null: `apply(nullptr)`.
-void DeferNode(const json& j, const char* key, Component& c, TemplateContext& ctx, std::function<void(Node*)> apply) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_null()) {
-        apply(nullptr);
-        return;
-    }
-    if (!it->is_string()) {
-        ctx.Error(c.node(), fmt::format("'{}' must be a node path from the template root", key));
-        return;
-    }
-    std::string path = it->get<std::string>();
-    Node* from = &c.node();
-    TemplateContext* context = &ctx;
-    ctx.Defer([path, from, context, apply = std::move(apply)] {
-        if (Node* n = context->Resolve(path, *from)) apply(n);
-    });
-}
-
-/// The same for a component of type T (named `typeName` in messages) on that node; a node
-/// without one is a template error.
-template <class T>
-void DeferComponent(const json& j, const char* key, const char* typeName, Component& c, TemplateContext& ctx,
-                    std::function<void(T*)> apply) {
-    std::string what = key, type = typeName;
-    Node* from = &c.node();
-    TemplateContext* context = &ctx;
-    DeferNode(j, key, c, ctx, [=](Node* n) {
-        if (!n) {
-            apply(nullptr);
-            return;
-        }
-        T* t = n->GetComponent<T>();
-        if (!t) {
-            context->Error(*from, fmt::format("'{}' names {}, which has no {}", what, n->Path(), type));
-            return;
-        }
-        apply(t);
-    });
-}
-
 void LoadSelectable(Selectable& s, const json& j, TemplateContext& ctx) {
     s.interactable = JsonBool(j, "interactable", s.interactable);
     s.transition = JsonEnum<Transition>(j, "transition", {{"ColorTint", Transition::ColorTint}, {"None", Transition::None}},
@@ -120,7 +76,7 @@ void LoadSelectable(Selectable& s, const json& j, TemplateContext& ctx) {
     s.colors.pressed = JsonColor(j, "pressedColor", s.colors.pressed);
     s.colors.disabled = JsonColor(j, "disabledColor", s.colors.disabled);
     if (j.contains("targetGraphic")) {
-        DeferComponent<Graphic>(j, "targetGraphic", "image or text", s, ctx, [&s](Graphic* g) { s.targetGraphic = Ref<Graphic>(g); });
+        ctx.DeferComponent<Graphic>(j, "targetGraphic", "image or text", s.node(), [&s](Graphic* g) { s.targetGraphic = Ref<Graphic>(g); });
     } else {
         // By default the widget tints the graphic on its own node, which may be listed after it.
         ctx.Defer([&s] { s.targetGraphic = Ref<Graphic>(s.node().GetComponent<Graphic>()); });
@@ -153,8 +109,8 @@ void RegisterWidgetComponents(ComponentFactory& f) {
 
     f.Register<Toggle>("Toggle", [](Toggle& t, const json& j, TemplateContext& ctx) {
         LoadSelectable(t, j, ctx);
-        DeferComponent<Graphic>(j, "graphic", "image or text", t, ctx, [&t](Graphic* g) { t.SetGraphic(g); });
-        DeferComponent<ToggleGroup>(j, "group", "ToggleGroup", t, ctx, [&t](ToggleGroup* g) { t.SetGroup(g); });
+        ctx.DeferComponent<Graphic>(j, "graphic", "image or text", t.node(), [&t](Graphic* g) { t.SetGraphic(g); });
+        ctx.DeferComponent<ToggleGroup>(j, "group", "ToggleGroup", t.node(), [&t](ToggleGroup* g) { t.SetGroup(g); });
         // The value is applied last, once the group is known, so that the group sees it.
         bool on = JsonBool(j, "isOn", false);
         ctx.Defer([&t, on] { t.SetIsOnWithoutNotify(on); });
@@ -168,8 +124,8 @@ void RegisterWidgetComponents(ComponentFactory& f) {
         LoadSelectable(in, j, ctx);
         in.characterLimit = std::max(0, JsonInt(j, "characterLimit", in.characterLimit));
         in.multiLine = JsonBool(j, "multiLine", in.multiLine);
-        DeferComponent<Text>(j, "textComponent", "Text", in, ctx, [&in](Text* t) { in.textComponent = Ref<Text>(t); });
-        DeferComponent<Graphic>(j, "placeholder", "image or text", in, ctx, [&in](Graphic* g) { in.placeholder = Ref<Graphic>(g); });
+        ctx.DeferComponent<Text>(j, "textComponent", "Text", in.node(), [&in](Text* t) { in.textComponent = Ref<Text>(t); });
+        ctx.DeferComponent<Graphic>(j, "placeholder", "image or text", in.node(), [&in](Graphic* g) { in.placeholder = Ref<Graphic>(g); });
         std::string text = JsonString(j, "text");
         ctx.Defer([&in, text] { in.SetTextWithoutNotify(text); });
     });
@@ -182,8 +138,8 @@ void RegisterWidgetComponents(ComponentFactory& f) {
                                      s.movementType, s.node(), ctx);
         s.inertia = JsonBool(j, "inertia", s.inertia);
         s.decelerationRate = JsonFloat(j, "decelerationRate", s.decelerationRate);
-        DeferNode(j, "content", s, ctx, [&s](Node* n) { s.content = Ref<Node>(n); });
-        DeferNode(j, "viewport", s, ctx, [&s](Node* n) { s.viewport = Ref<Node>(n); });
+        ctx.DeferNode(j, "content", s.node(), [&s](Node* n) { s.content = Ref<Node>(n); });
+        ctx.DeferNode(j, "viewport", s.node(), [&s](Node* n) { s.viewport = Ref<Node>(n); });
         if (!j.contains("content")) ctx.Error(s.node(), "a ScrollRect needs 'content'");
     });
 
@@ -232,8 +188,6 @@ void RegisterWidgetComponents(ComponentFactory& f) {
         c.horizontalFit = JsonFit(j, "horizontalFit", c.horizontalFit, c.node(), ctx);
         c.verticalFit = JsonFit(j, "verticalFit", c.verticalFit, c.node(), ctx);
     });
-
-    f.Register<WidgetDemo>("WidgetDemo", nullptr);
 }
 
 }  // namespace eng

@@ -19,56 +19,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::vector<std::string> JsonPaths(const json& j, const char* key, eng::Component& owner, eng::TemplateContext& ctx) {
-    std::vector<std::string> paths;
-    auto it = j.find(key);
-    if (it == j.end()) return paths;
-    if (!it->is_array()) {
-        ctx.Error(owner.node(), fmt::format("'{}' must be a list of node paths", key));
-        return paths;
-    }
-    for (const auto& p : *it) paths.push_back(p.is_string() ? p.get<std::string>() : std::string());
-    return paths;
-}
-
-/// Fills `list` (one entry per path, null where a path or its component is missing, so positions
-/// stay right) once the template's tree is complete.
-template <class T>
-void DeferList(const json& j, const char* key, std::vector<eng::Ref<T>>& list, const char* typeName,
-               eng::Component& owner, eng::TemplateContext& ctx) {
-    std::vector<std::string> paths = JsonPaths(j, key, owner, ctx);
-    if (paths.empty()) return;
-    ctx.Defer([&list, paths, typeName, key, &owner, &ctx] {
-        list.clear();
-        for (const auto& path : paths) {
-            eng::Node* n = ctx.Resolve(path, owner.node());
-            T* c = n ? n->GetComponent<T>() : nullptr;
-            if (n && !c) ctx.Error(*n, fmt::format("'{}' names a node without {}", key, typeName));
-            list.emplace_back(c);
-        }
-    });
-}
-
-template <class T>
-void DeferOne(const json& j, const char* key, eng::Ref<T>& field, const char* typeName, eng::Component& owner,
-              eng::TemplateContext& ctx) {
-    std::string path = eng::JsonString(j, key);
-    if (path.empty()) return;
-    ctx.Defer([&field, path, typeName, key, &owner, &ctx] {
-        eng::Node* n = ctx.Resolve(path, owner.node());
-        T* c = n ? n->GetComponent<T>() : nullptr;
-        if (n && !c) ctx.Error(*n, fmt::format("'{}' names a node without {}", key, typeName));
-        field = eng::Ref<T>(c);
-    });
-}
-
-void DeferNode(const json& j, const char* key, eng::Ref<eng::Node>& field, eng::Component& owner,
-               eng::TemplateContext& ctx) {
-    std::string path = eng::JsonString(j, key);
-    if (path.empty()) return;
-    ctx.Defer([&field, path, &owner, &ctx] { field = eng::Ref<eng::Node>(ctx.Resolve(path, owner.node())); });
-}
-
 /// A material by shader name: the clothing shader, or a plain one.
 std::shared_ptr<eng::Material> MaterialNamed(const std::string& shader) {
     if (shader == eng::Material::kClothingShader) return eng::Material::Clothing();
@@ -88,7 +38,7 @@ void LoadRoleBody(RoleBody& b, const json& j, eng::TemplateContext& ctx) {
     b.SprSpace = SpriteOrError(j, "SprSpace", b, ctx);
     if (auto it = j.find("Materials"); it != j.end() && it->is_array())
         for (const auto& m : *it) b.Materials.push_back(MaterialNamed(m.is_string() ? m.get<std::string>() : ""));
-    DeferOne<eng::ParticleSystem>(j, "ParLight", b.ParLight, "ParticleSystem", b, ctx);
+    ctx.DeferRef<eng::ParticleSystem>(j, "ParLight", "ParticleSystem", b.node(), b.ParLight);
     struct Images {
         const char* key;
         RoleBody::ImageList RoleBody::*list;
@@ -110,7 +60,7 @@ void LoadRoleBody(RoleBody& b, const json& j, eng::TemplateContext& ctx) {
         {"ListImgBag", &RoleBody::ListImgBag},             {"ListImgGlasses", &RoleBody::ListImgGlasses},
         {"ListImgSticker", &RoleBody::ListImgSticker},
     };
-    for (const auto& f : kImages) DeferList<CustomImage>(j, f.key, b.*f.list, "CustomImage", b, ctx);
+    for (const auto& f : kImages) ctx.DeferList<CustomImage>(j, f.key, "CustomImage", b.node(), b.*f.list);
     struct Masks {
         const char* key;
         RoleBody::MaskList RoleBody::*list;
@@ -121,35 +71,22 @@ void LoadRoleBody(RoleBody& b, const json& j, eng::TemplateContext& ctx) {
         {"ListMaskHair", &RoleBody::ListMaskHair},
         {"ListMaskUnderwear", &RoleBody::ListMaskUnderwear},
     };
-    for (const auto& f : kMasks) DeferList<eng::Mask>(j, f.key, b.*f.list, "Mask", b, ctx);
-    DeferNode(j, "goMakeUpEffect", b.goMakeUpEffect, b, ctx);
-    DeferOne<eng::ParticleSystem>(j, "parKouHong", b.parKouHong, "ParticleSystem", b, ctx);
-    DeferOne<eng::ParticleSystem>(j, "parMeiBi", b.parMeiBi, "ParticleSystem", b, ctx);
-    DeferOne<eng::ParticleSystem>(j, "parShuaZi", b.parShuaZi, "ParticleSystem", b, ctx);
-    DeferOne<eng::ParticleSystem>(j, "parJieMao", b.parJieMao, "ParticleSystem", b, ctx);
+    for (const auto& f : kMasks) ctx.DeferList<eng::Mask>(j, f.key, "Mask", b.node(), b.*f.list);
+    ctx.DeferRef<eng::Node>(j, "goMakeUpEffect", "", b.node(), b.goMakeUpEffect);
+    ctx.DeferRef<eng::ParticleSystem>(j, "parKouHong", "ParticleSystem", b.node(), b.parKouHong);
+    ctx.DeferRef<eng::ParticleSystem>(j, "parMeiBi", "ParticleSystem", b.node(), b.parMeiBi);
+    ctx.DeferRef<eng::ParticleSystem>(j, "parShuaZi", "ParticleSystem", b.node(), b.parShuaZi);
+    ctx.DeferRef<eng::ParticleSystem>(j, "parJieMao", "ParticleSystem", b.node(), b.parJieMao);
 }
 
 void LoadRolePartIcon(RolePartIcon& icon, const json& j, eng::TemplateContext& ctx) {
     icon.SprSpace = SpriteOrError(j, "SprSpace", icon, ctx);
     if (std::string shader = eng::JsonString(j, "IconMaterial"); !shader.empty()) icon.IconMaterial = MaterialNamed(shader);
-    // "" names the icon's own node, where the frame's mask sits above the holders.
-    if (j.contains("ItemMask")) {
-        std::string path = eng::JsonString(j, "ItemMask");
-        ctx.Defer([&icon, path, &ctx] {
-            eng::Node* n = ctx.Resolve(path, icon.node());
-            icon.ItemMask = eng::Ref<eng::Mask>(n ? n->GetComponent<eng::Mask>() : nullptr);
-            if (n && !icon.ItemMask) ctx.Error(*n, "'ItemMask' names a node without Mask");
-        });
-    }
-    {
-        std::vector<std::string> paths = JsonPaths(j, "ListGoPart", icon, ctx);
-        ctx.Defer([&icon, paths, &ctx] {
-            icon.ListGoPart.clear();
-            for (const auto& path : paths) icon.ListGoPart.emplace_back(ctx.Resolve(path, icon.node()));
-        });
-    }
+    // "" names the template root, the icon's own node, where the frame's mask sits above the holders.
+    ctx.DeferRef<eng::Mask>(j, "ItemMask", "Mask", icon.node(), icon.ItemMask);
+    ctx.DeferList<eng::Node>(j, "ListGoPart", "", icon.node(), icon.ListGoPart);
     for (const auto& f : RolePartIcon::kImageLists)
-        DeferList<eng::Image>(j, f.key, icon.*f.list, "Image", icon, ctx);
+        ctx.DeferList<eng::Image>(j, f.key, "Image", icon.node(), icon.*f.list);
 }
 
 void LoadRoleEdit(RoleEdit& edit, const json& j, eng::TemplateContext& ctx) { (void)edit, (void)j, (void)ctx; }
@@ -163,7 +100,7 @@ void RegisterCharacterComponents(eng::ComponentFactory& f) {
         if (auto sprite = SpriteOrError(j, "sprite", img, ctx)) img.sprite = sprite;
     });
     f.Register<HeadBelt>(HeadBelt::kClassName, [](HeadBelt& h, const json& j, eng::TemplateContext& ctx) {
-        DeferOne<eng::Text>(j, "Title", h.Title, "Text", h, ctx);
+        ctx.DeferRef<eng::Text>(j, "Title", "Text", h.node(), h.Title);
     });
     f.Register<RoleBody>(RoleBody::kClassName, LoadRoleBody);
     f.Register<RolePartIcon>(RolePartIcon::kClassName, LoadRolePartIcon);

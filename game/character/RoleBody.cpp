@@ -203,8 +203,6 @@ void RoleBody::Open(const ViewDataPtr& data) {
     _is_show_makeup_effect = true;
 }
 
-void RoleBody::Close() { ViewBase::Close(); }
-
 std::int32_t RoleBody::Entry(GoodsType gty) const { return _data ? _data->dicBodyID.Get(gty, 0) : 0; }
 
 // ---- Dressing -----------------------------------------------------------------------------------

@@ -76,7 +76,6 @@ public:
     void Init(const ViewDataPtr& data) override;
     /// Shows the record in its display mode: every category drawn, no effects left running.
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
 
     // Dressing.
     /// Puts on item `id`; unknown ids and backgrounds change nothing.

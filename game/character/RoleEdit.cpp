@@ -10,7 +10,6 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/AudioView.hpp"
-#include "game/shell/ButtonExtension.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
@@ -28,28 +27,18 @@ void PlaySound(Audio sound) {
 
 }  // namespace
 
-void RoleEdit::Bind() {
-    if (bound_) return;
-    bound_ = true;
-    eng::Node& n = node();
-    auto find = [&](const char* path) {
-        eng::Node* child = n.Find(path);
-        if (!child) eng::Log::Error(kTag, fmt::format("{} has no child {}", n.name(), path));
-        return child;
-    };
-    if (eng::Node* c = find(kTogglePath)) tgItem = c->GetComponent<eng::Toggle>();
-    if (eng::Node* c = find(kRolePath)) roleBody = c->GetComponent<RoleBody>();
-    if (eng::Node* c = find(kNamePath)) txtName = c->GetComponent<eng::Text>();
-    if (eng::Node* c = find(kNameSelePath)) txtName_sele = c->GetComponent<eng::Text>();
-    if (eng::Node* c = find(kEditPath)) btnEdit = c->GetComponent<eng::Button>();
-    if (eng::Node* c = find(kDeletePath)) btnDelete = c->GetComponent<eng::Button>();
-    seleBox = find(kSelePath);
+void RoleEdit::DeclareBindings() {
+    Bind(kTogglePath, tgItem);
+    Bind(kRolePath, roleBody);
+    Bind(kNamePath, txtName);
+    Bind(kNameSelePath, txtName_sele);
+    Bind(kEditPath, btnEdit);
+    Bind(kDeletePath, btnDelete);
+    Bind(kSelePath, seleBox);
 }
 
 void RoleEdit::Init(const ViewDataPtr& data) {
-    Bind();
     ViewBase::Init(data);
-    handlersAdded_ = true;
     if (eng::Toggle* toggle = tgItem.Get()) {
         eng::Node* parent = node().parent();
         toggle->SetGroup(parent ? parent->GetComponent<eng::ToggleGroup>() : nullptr);
@@ -57,25 +46,12 @@ void RoleEdit::Init(const ViewDataPtr& data) {
 }
 
 void RoleEdit::RegisterButtons() {
-    // A cell may be re-viewed (Init again): its buttons keep the one handler they got first.
-    if (handlersAdded_) return;
-    eng::Ref<RoleEdit> self(this);
-    ButtonExtension::AddListener(btnEdit.Get(), [self] {
-        if (RoleEdit* me = self.Get()) me->OnEditCallback();
-    });
-    ButtonExtension::AddListener(btnDelete.Get(), [self] {
-        if (RoleEdit* me = self.Get()) me->OnDeleteCallback();
-    });
+    AddClick(btnEdit, [this] { OnEditCallback(); });
+    AddClick(btnDelete, [this] { OnDeleteCallback(); });
 }
 
 void RoleEdit::RegisterToggle() {
-    if (handlersAdded_) return;
-    if (eng::Toggle* toggle = tgItem.Get()) {
-        eng::Ref<RoleEdit> self(this);
-        toggle->onValueChanged.AddListener([self](bool ison) {
-            if (RoleEdit* me = self.Get()) me->OnToggleChanged(ison);
-        });
-    }
+    AddToggle(tgItem, [this](bool ison) { OnToggleChanged(ison); });
 }
 
 void RoleEdit::Open(const ViewDataPtr& data) {
@@ -99,8 +75,6 @@ void RoleEdit::Open(const ViewDataPtr& data) {
     OnFreshRole();
     if (eng::Node* box = seleBox.Get()) box->SetActive(Storage::CurSelectRoleEditID() == _data->ID);
 }
-
-void RoleEdit::Close() { ViewBase::Close(); }
 
 void RoleEdit::ShowEmpty() {
     if (eng::Text* t = txtName.Get()) t->SetText("");
@@ -168,6 +142,9 @@ void RoleEdit::OnDeleteCallback() {
         RoleEdit* me = self.Get();
         if (me && me->_data && me->_data->ID == id && me->_data->DeleteCallBack) me->_data->DeleteCallBack(removed, me);
     };
-    ViewManager* vm = Global::VM ? Global::VM : &ViewManager::Instance();
-    vm->OpenView<PromptBoxView>(ask);
+    if (!Global::VM) {
+        eng::Log::Error(kTag, fmt::format("no screen manager to ask about deleting card {}", _data->ID));
+        return;
+    }
+    Global::VM->OpenView<PromptBoxView>(ask);
 }

@@ -41,12 +41,10 @@ public:
 
     const std::shared_ptr<RoleEditData>& Data() const { return _data; }
 
-    /// Binds the cell's parts and handlers (once per cell) and joins the toggle group of the
-    /// cell's parent.
+    /// Registers the cell's handlers and joins the toggle group of the cell's parent.
     void Init(const ViewDataPtr& data) override;
     /// Reads the card of the record's id from the save store and shows it.
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
     void RegisterButtons() override;
     void RegisterToggle() override;
 
@@ -59,12 +57,12 @@ public:
     /// Asks whether to delete the card; only the confirm answer deletes it.
     void OnDeleteCallback();
 
+protected:
+    void DeclareBindings() override;
+
 private:
-    void Bind();
     void OnToggleChanged(bool ison);
     void ShowEmpty();
 
     std::shared_ptr<RoleEditData> _data;
-    bool bound_ = false;
-    bool handlersAdded_ = false;
 };

@@ -116,8 +116,6 @@ void RolePartIcon::Open(const ViewDataPtr& data) {
     OnFresh();
 }
 
-void RolePartIcon::Close() { ViewBase::Close(); }
-
 eng::Node* RolePartIcon::HolderOf(GoodsType gty) const {
     const int* index = _dicType.Find(gty);
     if (!index || *index < 0 || size_t(*index) >= ListGoPart.size()) return nullptr;

@@ -5,7 +5,7 @@
 #include "game/data/GoodsType.hpp"
 #include "game/data/OrderedMap.hpp"
 #include "game/shell/ViewBase.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,6 @@ public:
     void Awake() override;
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
 
     /// Draws the item of Data().
     void OnFresh();

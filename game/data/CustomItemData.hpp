@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.hpp"
 #include "game/data/CatalogEnums.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <functional>

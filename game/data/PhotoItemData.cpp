@@ -9,7 +9,8 @@ namespace {
 
 template <class Wrapper>
 bool ReadPart(std::string_view text, Wrapper& wrapper) {
-    eng::OrderedJson json = eng::Json::Parse(text);
+    // Parsed quietly: the record's own line says which record is damaged, once.
+    eng::OrderedJson json = eng::OrderedJson::parse(text.begin(), text.end(), nullptr, false);
     if (!json.is_object()) return false;
     eng::Json::FromJson(json, wrapper);
     return true;
@@ -31,7 +32,7 @@ std::string PhotoItemData::ToJson() const {
     return text;
 }
 
-std::shared_ptr<PhotoItemData> PhotoItemData::FromJson(std::string_view text) {
+std::shared_ptr<PhotoItemData> PhotoItemData::FromJson(std::string_view text, std::string* problem) {
     auto record = std::make_shared<PhotoItemData>();
     auto parts = PlayerPrefsHelper::Split(text, '^');
     bool broken = parts.size() < 4;
@@ -67,9 +68,13 @@ std::shared_ptr<PhotoItemData> PhotoItemData::FromJson(std::string_view text) {
         record->localPath = std::string(text.substr(at));
     }
     if (broken) {
-        eng::Log::Error("PhotoItemData", fmt::format("a stored photo record is incomplete ({} of 4 parts, path \"{}\"); "
-                                                     "the missing parts keep their defaults",
-                                                     parts.size(), record->localPath));
+        std::string what = fmt::format("a stored photo record is incomplete ({} of 4 parts, path \"{}\"); the missing "
+                                       "parts keep their defaults",
+                                       parts.size(), record->localPath.substr(0, 200));
+        if (problem)
+            *problem = std::move(what);
+        else
+            eng::Log::Error("PhotoItemData", what);
     }
     return record;
 }

@@ -2,7 +2,7 @@
 #include "game/data/GoodsData.hpp"
 #include "game/data/GoodsType.hpp"
 #include "game/data/OrderedMap.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,7 @@ public:
 
     /// body map ^ sticker list ^ mask map ^ path, with no trailing separator.
     std::string ToJson() const;
-    /// One record from its text; missing or unreadable parts keep the fresh record's values (logged).
-    static std::shared_ptr<PhotoItemData> FromJson(std::string_view text);
+    /// One record from its text; missing or unreadable parts keep the fresh record's values (logged,
+    /// or described in `problem` when the caller reports many records at once).
+    static std::shared_ptr<PhotoItemData> FromJson(std::string_view text, std::string* problem = nullptr);
 };

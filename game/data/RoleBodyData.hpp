@@ -2,7 +2,7 @@
 #include "game/data/CatalogEnums.hpp"
 #include "game/data/GoodsType.hpp"
 #include "game/data/OrderedMap.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/data/RoleBodyData.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -8,10 +8,14 @@
 #include "game/data/GirlNameConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
+#include "game/data/StoredNumber.hpp"
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <cmath>
 
 using eng::Prefs;
 
@@ -47,19 +51,64 @@ constexpr std::string_view kAllRoleEditID = "game_all_role_edit_id";
 constexpr std::string_view kRandFree = "Rand_Free";
 
 constexpr std::string_view kNoSevenDays = "0,0,0,0,0,0,0";
+constexpr std::size_t kPhotosPerAlbum = 3;
+/// When this process started: a photo file written before it and named by no record was never
+/// reported saved (the run ended between the file and its record).
+const std::filesystem::file_time_type kLaunchTime = std::filesystem::file_time_type::clock::now();
+/// Far more characters than anyone keeps; a longer list is damage.
+constexpr std::size_t kMaxCards = 1000;
+
+/// The stored card ids: those in range, at most kMaxCards of them (one line when any is dropped).
+std::vector<std::int32_t> CardIds() {
+    const std::string listKey = Storage::Key(kAllRoleEditID);
+    auto ids = PlayerPrefsHelper::GetIntList(listKey);
+    const std::size_t stored = ids.size();
+    std::erase_if(ids, [](std::int32_t id) { return id <= 0 || id > StoredNumber::kCardId.max; });
+    const std::size_t inRange = ids.size();
+    if (ids.size() > kMaxCards) ids.resize(kMaxCards);
+    if (ids.size() != stored)
+        StoredNumber::OutOfRange(listKey,
+                                 fmt::format("a list of {} card ids ({} out of range)", stored, stored - inRange),
+                                 fmt::format("its first {} ids in range", ids.size()));
+    return ids;
+}
+
+void StoreCardIds(const std::vector<std::int32_t>& ids) {
+    const std::string listKey = Storage::Key(kAllRoleEditID);
+    if (PlayerPrefsHelper::SetIntList(listKey, ids)) StoredNumber::NoteWritten(listKey, std::int64_t(ids.size()));
+}
 
 std::string KeyWithId(std::string_view keyText, std::int32_t id) {
     return Storage::Key(keyText) + std::to_string(id);
 }
 
-int GetInt(std::string_view keyText, int absent) { return Prefs::GetInt(Storage::Key(keyText), absent); }
-void SetInt(std::string_view keyText, int value) { Prefs::SetInt(Storage::Key(keyText), value); }
-bool GetFlag(std::string_view keyText, int absent) { return GetInt(keyText, absent) == 1; }
-void SetFlag(std::string_view keyText, bool on) { SetInt(keyText, on ? 1 : 0); }
+using Range = StoredNumber::Range;
+constexpr Range kCount = StoredNumber::kCount;
+constexpr Range kCardId = StoredNumber::kCardId;
+
+int GetInt(std::string_view keyText, int absent, Range range) {
+    return StoredNumber::GetInt(Storage::Key(keyText), absent, range);
+}
+void SetInt(std::string_view keyText, std::int64_t value, Range range) {
+    StoredNumber::SetInt(Storage::Key(keyText), value, range);
+}
+Range AlbumRange() { return {0, std::max(0, Global::max_photo_bar_count)}; }
+// Flags read true only for exactly 1, so any stored value reads as something sound.
+bool GetFlag(std::string_view keyText, int absent) { return Prefs::GetInt(Storage::Key(keyText), absent) == 1; }
+void SetFlag(std::string_view keyText, bool on) { Prefs::SetInt(Storage::Key(keyText), on ? 1 : 0); }
+/// Currencies are shown and reported, never computed with; a value that is not a finite amount
+/// in range reads as the absent one.
+float GetAmount(std::string_view keyText, float absent) {
+    const std::string key = Storage::Key(keyText);
+    float value = Prefs::GetFloat(key, absent);
+    if (std::isfinite(value) && value >= 0 && value <= float(StoredNumber::kCountMax)) return value;
+    StoredNumber::OutOfRange(key, fmt::format("{}", value), fmt::format("{}", absent));
+    return absent;
+}
 std::string GetText(std::string_view keyText, std::string_view absent) {
     return Prefs::GetString(Storage::Key(keyText), absent);
 }
-void SetText(std::string_view keyText, std::string_view value) { Prefs::SetString(Storage::Key(keyText), value); }
+bool SetText(std::string_view keyText, std::string_view value) { return Prefs::SetString(Storage::Key(keyText), value); }
 
 bool AllItemsUnlocked(const OnlineRewardData& row) {
     for (std::int32_t id : row.ListContainID) {
@@ -90,6 +139,7 @@ std::string Storage::Key(std::string_view keyText) {
 }
 
 void Storage::Reset() {
+    StoredNumber::Reset();
     isFromPhotoBackHome = false;
     currGuideIsZhezhao = false;
     isShowGuideView = false;
@@ -105,24 +155,24 @@ void Storage::Reset() {
     refreshCustomItemOrTgItemId2 = -1;
 }
 
-std::int32_t Storage::Gold() { return GetInt(kGold, default_gold()); }
-float Storage::Cash() { return Prefs::GetFloat(Key(kCash), default_cash); }
-float Storage::Amazon() { return Prefs::GetFloat(Key(kAmazon), default_amazon); }
-std::int32_t Storage::Stars() { return GetInt(kStars, default_stars); }
-std::int32_t Storage::GateTickets() { return GetInt(kGateTickets, default_gatetickets); }
+std::int32_t Storage::Gold() { return GetInt(kGold, default_gold(), kCount); }
+float Storage::Cash() { return GetAmount(kCash, default_cash); }
+float Storage::Amazon() { return GetAmount(kAmazon, default_amazon); }
+std::int32_t Storage::Stars() { return GetInt(kStars, default_stars, kCount); }
+std::int32_t Storage::GateTickets() { return GetInt(kGateTickets, default_gatetickets, kCount); }
 
 bool Storage::Music() { return GetFlag(kMusic, 1); }
 void Storage::Music(bool on) { SetFlag(kMusic, on); }
 bool Storage::Sound() { return GetFlag(kSound, 1); }
 void Storage::Sound(bool on) { SetFlag(kSound, on); }
-std::int32_t Storage::Enter_Count() { return GetInt(kEnterCount, 0); }
-void Storage::Enter_Count(std::int32_t value) { SetInt(kEnterCount, value); }
-std::int32_t Storage::createRoleCount() { return GetInt(kCreateRoleCount, 0); }
-void Storage::createRoleCount(std::int32_t value) { SetInt(kCreateRoleCount, value); }
-std::int32_t Storage::PhotoBarCount() { return GetInt(kPhotoBarCount, 3); }
-void Storage::PhotoBarCount(std::int32_t value) { SetInt(kPhotoBarCount, value); }
-std::int32_t Storage::GuideStep() { return GetInt(kGuideStep, 0); }
-void Storage::GuideStep(std::int32_t value) { SetInt(kGuideStep, value); }
+std::int32_t Storage::Enter_Count() { return GetInt(kEnterCount, 0, kCount); }
+void Storage::Enter_Count(std::int32_t value) { SetInt(kEnterCount, value, kCount); }
+std::int32_t Storage::createRoleCount() { return GetInt(kCreateRoleCount, 0, kCount); }
+void Storage::createRoleCount(std::int32_t value) { SetInt(kCreateRoleCount, value, kCount); }
+std::int32_t Storage::PhotoBarCount() { return GetInt(kPhotoBarCount, 3, AlbumRange()); }
+void Storage::PhotoBarCount(std::int32_t value) { SetInt(kPhotoBarCount, value, AlbumRange()); }
+std::int32_t Storage::GuideStep() { return GetInt(kGuideStep, 0, kCount); }
+void Storage::GuideStep(std::int32_t value) { SetInt(kGuideStep, value, kCount); }
 bool Storage::IsOpenedSignInView() { return GetFlag(kOpenedSignIn, 0); }
 void Storage::IsOpenedSignInView(bool value) { SetFlag(kOpenedSignIn, value); }
 bool Storage::IsOpenedNoticesView() { return GetFlag(kOpenedNotices, 0); }
@@ -133,19 +183,19 @@ std::string Storage::SevenDayIsLogin() { return GetText(kSevenDayLogin, kNoSeven
 void Storage::SevenDayIsLogin(std::string_view value) { SetText(kSevenDayLogin, value); }
 std::string Storage::SevenDayIsSignIn() { return GetText(kSevenDaySignIn, kNoSevenDays); }
 void Storage::SevenDayIsSignIn(std::string_view value) { SetText(kSevenDaySignIn, value); }
-std::int32_t Storage::LastRepuSeleStar() { return GetInt(kLastRepuSeleStar, 0); }
-void Storage::LastRepuSeleStar(std::int32_t value) { SetInt(kLastRepuSeleStar, value); }
-std::int32_t Storage::RepuSeleCount() { return GetInt(kRepuSeleCount, 0); }
-void Storage::RepuSeleCount(std::int32_t value) { SetInt(kRepuSeleCount, value); }
-std::int32_t Storage::RepuOpenCount() { return GetInt(kRepuOpenCount, 0); }
-void Storage::RepuOpenCount(std::int32_t value) { SetInt(kRepuOpenCount, value); }
-std::int32_t Storage::MaxRoleEditID() { return GetInt(kMaxRoleEditID, 0); }
-void Storage::MaxRoleEditID(std::int32_t value) { SetInt(kMaxRoleEditID, value); }
-std::int32_t Storage::CurSelectRoleEditID() { return GetInt(kSelectRoleEditID, MaxRoleEditID()); }
-void Storage::CurSelectRoleEditID(std::int32_t value) { SetInt(kSelectRoleEditID, value); }
-std::int32_t Storage::RandFree() { return GetInt(kRandFree, Global::rand_max_count); }
+std::int32_t Storage::LastRepuSeleStar() { return GetInt(kLastRepuSeleStar, 0, kCount); }
+void Storage::LastRepuSeleStar(std::int32_t value) { SetInt(kLastRepuSeleStar, value, kCount); }
+std::int32_t Storage::RepuSeleCount() { return GetInt(kRepuSeleCount, 0, kCount); }
+void Storage::RepuSeleCount(std::int32_t value) { SetInt(kRepuSeleCount, value, kCount); }
+std::int32_t Storage::RepuOpenCount() { return GetInt(kRepuOpenCount, 0, kCount); }
+void Storage::RepuOpenCount(std::int32_t value) { SetInt(kRepuOpenCount, value, kCount); }
+std::int32_t Storage::MaxRoleEditID() { return GetInt(kMaxRoleEditID, 0, kCardId); }
+void Storage::MaxRoleEditID(std::int32_t value) { SetInt(kMaxRoleEditID, value, kCardId); }
+std::int32_t Storage::CurSelectRoleEditID() { return GetInt(kSelectRoleEditID, MaxRoleEditID(), kCardId); }
+void Storage::CurSelectRoleEditID(std::int32_t value) { SetInt(kSelectRoleEditID, value, kCardId); }
+std::int32_t Storage::RandFree() { return GetInt(kRandFree, Global::rand_max_count, kCount); }
 void Storage::RandFree(std::int32_t value) {
-    SetInt(kRandFree, value);
+    SetInt(kRandFree, value, kCount);
     EventHub::FreshRandInfo.Invoke();
 }
 
@@ -160,14 +210,18 @@ bool Storage::GetIsItemUnlock(std::int32_t id) {
 }
 
 void Storage::SetOnlineReward(const OnlineRewardItemData& record) {
-    Prefs::SetString(KeyWithId(kOnlineReward, record.ActID), record.ToJson());
+    const std::string key = KeyWithId(kOnlineReward, record.ActID);
+    OnlineRewardItemData kept = record;
+    kept.UnlockTime = std::clamp(record.UnlockTime, StoredNumber::kUnixTime.min, StoredNumber::kUnixTime.max);
+    if (Prefs::SetString(key, kept.ToJson())) StoredNumber::NoteWritten(key, kept.UnlockTime);
 }
 
 std::shared_ptr<OnlineRewardItemData> Storage::GetOnlineReward(std::int32_t id) {
     auto record = std::make_shared<OnlineRewardItemData>();
     record->ActID = id;
     record->UnlockTime = -1;
-    std::string text = Prefs::GetString(KeyWithId(kOnlineReward, id), "");
+    const std::string key = KeyWithId(kOnlineReward, id);
+    std::string text = Prefs::GetString(key, "");
     if (!text.empty()) {
         auto parts = PlayerPrefsHelper::Split(text, '_');
         std::int32_t actId = 0;
@@ -175,7 +229,8 @@ std::shared_ptr<OnlineRewardItemData> Storage::GetOnlineReward(std::int32_t id) 
         if (parts.size() >= 2 && PlayerPrefsHelper::ParseInt32(parts[0], actId) &&
             PlayerPrefsHelper::ParseInt64(parts[1], unlockTime)) {
             record->ActID = actId;
-            record->UnlockTime = unlockTime;
+            // Before 1970 reads as not started; the countdown never sees a time it cannot subtract.
+            record->UnlockTime = StoredNumber::Clamp(key, unlockTime, StoredNumber::kUnixTime);
         } else {
             eng::Log::Error("Storage", fmt::format("stored progress of online reward {} cannot be read; it counts as "
                                                    "not started",
@@ -230,16 +285,38 @@ bool Storage::AddPhoto(const PhotoItemData& record) {
     std::string text = GetText(kGallery, "");
     text += '|';
     text += record.ToJson();
-    SetText(kGallery, text);
-    return true;
+    return SetText(kGallery, text);
 }
 
 std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
     std::vector<std::shared_ptr<PhotoItemData>> photos;
-    std::string text = GetText(kGallery, "");
-    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
-        if (!piece.empty()) photos.push_back(PhotoItemData::FromJson(piece));
+    const std::string text = GetText(kGallery, "");
+    // The gallery never holds more than its albums do; a longer list is damage, and only the
+    // records it could show are read.
+    const std::size_t capacity = std::size_t(std::max(0, Global::max_photo_bar_count)) * kPhotosPerAlbum;
+    int incomplete = 0;
+    std::string firstProblem;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.find('|', at), text.size());
+        std::string_view piece(text.data() + at, end - at);
+        at = end + 1;
+        if (piece.empty()) continue;
+        if (photos.size() == capacity) {
+            eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's {} "
+                                                   "photos; only the first {} are read",
+                                                   text.size(), capacity, capacity));
+            break;
+        }
+        std::string problem;
+        photos.push_back(PhotoItemData::FromJson(piece, &problem));
+        if (!problem.empty() && ++incomplete == 1) firstProblem = std::move(problem);
     }
+    if (incomplete == 1)
+        eng::Log::Error("Storage", firstProblem);
+    else if (incomplete > 1)
+        eng::Log::Error("Storage", fmt::format("{} stored photo records are incomplete; the first: {}", incomplete,
+                                               firstProblem));
     return photos;
 }
 
@@ -260,8 +337,7 @@ bool Storage::DeletePhoto(const PhotoItemData& record) {
         remaining += piece;
     }
     if (!removed) return false;
-    SetText(kGallery, remaining);
-    return true;
+    return SetText(kGallery, remaining);
 }
 
 void Storage::SavePlayerInfoData(const PlayerInfoData* record) {
@@ -298,12 +374,21 @@ std::shared_ptr<RoleEditData> Storage::GetRoleEditData(std::int32_t id) {
 }
 
 std::int32_t Storage::AddRoleEditData() {
-    const std::int32_t id = MaxRoleEditID() + 1;
-    MaxRoleEditID(id);
-    const std::string listKey = Key(kAllRoleEditID);
-    auto ids = PlayerPrefsHelper::GetIntList(listKey);
+    auto ids = CardIds();
+    std::int32_t id = 0;
+    if (const std::int32_t highest = MaxRoleEditID(); highest < kCardId.max) {
+        id = highest + 1;
+        MaxRoleEditID(id);
+    } else {
+        // Only a damaged store gets here; a card is still made, under the lowest id no card holds.
+        id = 1;
+        while (std::find(ids.begin(), ids.end(), id) != ids.end()) ++id;
+        eng::Log::Error("Storage", fmt::format("edit-card ids are used up to {}; the new card takes the free id {}",
+                                               kCardId.max, id));
+        MaxRoleEditID(highest);  // a value read beyond the limit is stored at it
+    }
     ids.push_back(id);
-    PlayerPrefsHelper::SetIntList(listKey, ids);
+    StoreCardIds(ids);
     RoleEditData card;
     card.ID = id;
     card.RoleName = "Model" + std::to_string(id);
@@ -313,17 +398,16 @@ std::int32_t Storage::AddRoleEditData() {
 }
 
 bool Storage::RemoveRoleEditDataByID(std::int32_t id) {
-    const std::string listKey = Key(kAllRoleEditID);
-    auto ids = PlayerPrefsHelper::GetIntList(listKey);
+    auto ids = CardIds();
     if (ids.size() < 2) return false;
     ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    PlayerPrefsHelper::SetIntList(listKey, ids);
+    StoreCardIds(ids);
     Prefs::DeleteKey(KeyWithId(kRoleEditData, id));
     return true;
 }
 
 std::vector<std::int32_t> Storage::GetAllRoleEditIdList() {
-    auto ids = PlayerPrefsHelper::GetIntList(Key(kAllRoleEditID));
+    auto ids = CardIds();
     if (!ids.empty()) return ids;
     return {AddRoleEditData()};
 }
@@ -338,7 +422,41 @@ void Storage::DeleteImg(std::string_view name) {
     if (eng::Files::Exists(name)) eng::Files::Delete(name);
 }
 
+int Storage::RemoveOrphanPhotos() {
+    // Every name the stored list holds, read without parsing the records (a damaged list included).
+    std::set<std::string, std::less<>> named;
+    const std::string text = GetText(kGallery, "");
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        std::string_view path = PhotoPathOf(piece);
+        if (std::size_t slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+        if (!path.empty()) named.emplace(path);
+    }
+    auto isPhotoName = [](const std::string& name) {
+        if (name.size() <= 6 || !name.starts_with("gm") || !name.ends_with(".jpg")) return false;
+        return std::all_of(name.begin() + 2, name.end() - 4, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::vector<std::string> removed;
+    for (const std::string& name : eng::Files::List()) {
+        if (!isPhotoName(name) || named.count(name)) continue;
+        // A photo of this run may not have its record yet; one from before the start never will.
+        std::error_code ec;
+        auto written = std::filesystem::last_write_time(eng::Files::PathOf(name), ec);
+        if (ec || written >= kLaunchTime) continue;
+        if (eng::Files::Delete(name)) removed.push_back(name);
+    }
+    if (!removed.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < removed.size() && i < 5; ++i) names += (i ? ", " : "") + removed[i];
+        if (removed.size() > 5) names += ", ...";
+        eng::Log::Warn("Storage", fmt::format("removed {} photo file(s) that no stored photo names, left by a run that "
+                                              "ended before recording them: {}",
+                                              removed.size(), names));
+    }
+    return int(removed.size());
+}
+
 void Storage::ResetStorgeData() {
+    RemoveOrphanPhotos();
     ResetOnlineRewardItem();
-    Enter_Count(Enter_Count() + 1);
+    Enter_Count(std::int32_t(StoredNumber::Add(Enter_Count(), 1, kCount)));
 }

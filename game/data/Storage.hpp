@@ -137,11 +137,12 @@ public:
     static void ResetOnlineRewardItem();
 
     // Photos, oldest first.
-    /// Appends the record; false (nothing stored) when its path holds a separator of the stored text.
+    /// Appends the record; false when its path holds a separator of the stored text (nothing
+    /// stored) or when the store could not write it (held in memory for this run, logged).
     static bool AddPhoto(const PhotoItemData& record);
     static std::vector<std::shared_ptr<PhotoItemData>> GetAllPhotos();
     /// Removes the oldest record with the same localPath in one write; the other records keep their
-    /// stored text unchanged. False when none matched (nothing written).
+    /// stored text unchanged. False when none matched (nothing written) or the write failed.
     static bool DeletePhoto(const PhotoItemData& record);
 
     // Player profile.
@@ -169,6 +170,10 @@ public:
     static std::optional<eng::Bytes> LoadImg(std::string_view name);
     static void DeleteImg(std::string_view name);
 
-    /// Once per launch, after the tables are loaded: the first reward's countdown, the launch count.
+    /// Removes the photo files ("gm<digits>.jpg" in the files folder) that no stored photo names and
+    /// that were written before this process started (logged in one line); returns how many.
+    static int RemoveOrphanPhotos();
+    /// Once per launch, after the tables are loaded: orphan photo files, the first reward's
+    /// countdown, the launch count.
     static void ResetStorgeData();
 };

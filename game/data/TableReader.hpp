@@ -102,7 +102,7 @@ private:
                 return true;
             };
         } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-            using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+            using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
             ops.expected = "an integer in range";
             ops.onInt = [](void* p, std::int64_t v) {
                 if (!FitsInt<I>(v)) return false;

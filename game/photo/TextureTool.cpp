@@ -9,14 +9,13 @@
 #include "engine/io/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/Device.hpp"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -64,52 +63,16 @@ std::string EncodeUrlPath(const std::string& path) {
     return out;
 }
 
-/// SDL_RWops that appends to a byte vector (the PNG encoder writes through it).
-SDL_RWops* ByteWriter(eng::Bytes* out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = out;
-    rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-        Sint64 size = Sint64(static_cast<eng::Bytes*>(ctx->hidden.unknown.data1)->size());
-        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
-        return SDL_SetError("seek not supported");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
-        auto* bytes = static_cast<eng::Bytes*>(ctx->hidden.unknown.data1);
-        const auto* p = static_cast<const std::uint8_t*>(ptr);
-        bytes->insert(bytes->end(), p, p + size * num);
-        return num;
-    };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    return rw;
-}
-
-/// Encodes opaque RGB pixels as PNG; false with `error` set on failure. Safe on a worker thread.
-bool EncodePhoto(std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
-    // The frame is read back premultiplied; a photo has no transparency.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
+/// Encodes the frame as an opaque PNG; false with `error` set on failure. Safe on a worker thread.
+bool EncodePhoto(const std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
+    // The frame is read back premultiplied; a photo has no transparency, so it lies over black.
+    std::string png = eng::EncodePng(eng::RgbaToRgb(rgba, w, h));
+    if (png.empty()) {
+        error = fmt::format("cannot encode a {}x{} photo as PNG", w, h);
         return false;
     }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_RWops* rw = ByteWriter(&out);
-    bool ok = rw && IMG_SavePNG_RW(rgb, rw, 1) == 0;
-    if (!ok) error = SDL_GetError();
-    SDL_FreeSurface(rgb);
-    return ok && !out.empty();
+    out.assign(png.begin(), png.end());
+    return true;
 }
 
 }  // namespace
@@ -212,11 +175,13 @@ void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::funct
         if (!fresh) continue;
         eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), [this, alive, name](eng::DecodedPicture picture) {
             if (alive.expired()) return;
-            if (picture.pixels) {
-                localSprites_[name] = eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name));
-            } else {
-                eng::Log::Error(kTag, fmt::format("图片不存在: {} ({})", name, picture.error));
-            }
+            auto sprite =
+                picture.pixels ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
+            if (sprite)
+                localSprites_[name] = std::move(sprite);
+            else
+                eng::Log::Error(kTag, fmt::format("图片不存在: {} ({})", name,
+                                                  picture.error.empty() ? "no texture" : picture.error));
             auto listeners = std::move(localDecoding_[name]);
             localDecoding_.erase(name);
             for (auto& l : listeners) l();
@@ -270,17 +235,25 @@ void TextureTool::LoadTeture(const std::shared_ptr<Fetch>& fetch) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    eng::DecodeQueue::DecodeFile(eng::Files::PathOf(cacheName), [this, alive, fetch, cacheName](eng::DecodedPicture picture) {
-        if (alive.expired()) return;
-        if (!picture.pixels) {
-            // A torn or damaged cache file must not block the picture for the rest of the installation.
-            eng::Log::Error(kTag, fmt::format("缓存图片损坏, 重新下载: {} ({})", cacheName, picture.error));
-            eng::Files::Delete(cacheName);
-            DownloadImage(fetch);
-            return;
-        }
-        FinishFetch(fetch, eng::SpriteFromDecoded(picture, fetch->name, eng::Resources::FindSpriteInfo(fetch->name)));
-    });
+    eng::DecodeQueue::DecodeFile(
+        eng::Files::PathOf(cacheName),
+        [this, alive, fetch, cacheName](eng::DecodedPicture picture) {
+            if (alive.expired()) return;
+            auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+                                                                  eng::Resources::FindSpriteInfo(fetch->name))
+                                         : nullptr;
+            if (!sprite) {
+                // A torn, damaged or oversized cache file must not block the picture (or cost a
+                // decode) for the rest of the installation.
+                eng::Log::Error(kTag, fmt::format("缓存图片损坏, 重新下载: {} ({})", cacheName,
+                                                  picture.error.empty() ? "no texture" : picture.error));
+                eng::Files::Delete(cacheName);
+                DownloadImage(fetch);
+                return;
+            }
+            FinishFetch(fetch, sprite);
+        },
+        eng::PictureLimits::Remote());
 }
 
 void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
@@ -298,19 +271,24 @@ void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
                 return;
             }
             auto bytes = std::make_shared<const eng::Bytes>(std::move(result.bytes));
-            eng::DecodeQueue::DecodeBytes(bytes, [this, alive, fetch, url, bytes](eng::DecodedPicture picture) {
-                if (alive.expired()) return;
-                if (!picture.pixels) {
-                    // Never cache what does not decode: the next run asks the server again.
-                    eng::Log::Error(kTag, fmt::format("下载的图片无法解码 {}: {}", url, picture.error));
-                    FinishFetch(fetch, nullptr);
-                    return;
-                }
-                auto sprite =
-                    eng::SpriteFromDecoded(picture, fetch->name, eng::Resources::FindSpriteInfo(fetch->name));
-                Save2LocalPath(fetch->key, *bytes);
-                FinishFetch(fetch, sprite);
-            });
+            eng::DecodeQueue::DecodeBytes(
+                bytes,
+                [this, alive, fetch, url, bytes](eng::DecodedPicture picture) {
+                    if (alive.expired()) return;
+                    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+                                                                          eng::Resources::FindSpriteInfo(fetch->name))
+                                                 : nullptr;
+                    if (!sprite) {
+                        // Never cache what does not decode or fit: the next run asks the server again.
+                        eng::Log::Error(kTag, fmt::format("下载的图片无法解码 {}: {}", url,
+                                                          picture.error.empty() ? "no texture" : picture.error));
+                        FinishFetch(fetch, nullptr);
+                        return;
+                    }
+                    Save2LocalPath(fetch->key, *bytes);
+                    FinishFetch(fetch, sprite);
+                },
+                eng::PictureLimits::Remote());
         });
 }
 
@@ -322,12 +300,17 @@ void TextureTool::FinishFetch(const std::shared_ptr<Fetch>& fetch, std::shared_p
 }
 
 std::shared_ptr<eng::Sprite> TextureTool::GetSpriteByFiLeBytes(const eng::Bytes& bytes) {
+    std::string error;
+    auto sprite = PhotoSprite(bytes, error);
+    if (!sprite) eng::Log::Error(kTag, fmt::format("照片数据无法解码: {}", error));
+    return sprite;
+}
+
+std::shared_ptr<eng::Sprite> TextureTool::PhotoSprite(const eng::Bytes& bytes, std::string& error) {
     eng::DecodedPicture picture = eng::DecodeQueue::DecodeNow(bytes.data(), bytes.size());
-    if (!picture.pixels) {
-        eng::Log::Error(kTag, fmt::format("照片数据无法解码: {}", picture.error));
-        return nullptr;
-    }
-    return eng::SpriteFromDecoded(picture, "photo", nullptr);
+    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, "photo", nullptr) : nullptr;
+    if (!sprite) error = picture.error.empty() ? "no texture" : picture.error;
+    return sprite;
 }
 
 // Photos.
@@ -413,7 +396,7 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, PhotoCallback finishc
             photo->ok = eng::Files::WriteAt(photo->fullPath, photo->png);
             if (!photo->ok) photo->error = "cannot write " + photo->fullPath;
         },
-        [this, alive, photo, path, release, finishcb = std::move(finishcb)] {
+        [alive, photo, path, release, finishcb = std::move(finishcb)] {
             if (!alive.expired()) release();
             if (!photo->ok) {
                 eng::Log::Error(kTag, fmt::format("照片保存失败 {}: {}", path, photo->error));
@@ -429,15 +412,16 @@ void TextureTool::LoadLocalImage(eng::Image* img, const std::string& filename, L
     std::optional<eng::Bytes> bytes;
     if (eng::Files::IsSafeName(name)) bytes = Storage::LoadImg(name);
     std::shared_ptr<eng::Sprite> sprite;
-    std::string message;
+    std::string message, error;
     if (!bytes || bytes->empty()) {
         message = "存储字符为空:" + filename;
-    } else if (!(sprite = GetSpriteByFiLeBytes(*bytes))) {
+        eng::Log::Error(kTag, message);
+    } else if (!(sprite = PhotoSprite(*bytes, error))) {
         message = "Sprite为空:" + filename;
+        eng::Log::Error(kTag, fmt::format("{} ({})", message, error));
     } else {
         message = "正常又合适:" + filename;
     }
-    if (!sprite) eng::Log::Error(kTag, message);
     if (cb) cb(img, sprite, message);
 }
 

@@ -85,7 +85,7 @@ public:
     bool Save2LocalPath(const std::string& path, const eng::Bytes& bytes);
 
     /// Decodes encoded picture bytes (PNG, JPEG) into a whole-texture picture; null when they do
-    /// not decode (logged).
+    /// not decode or declare more pixels than one texture holds (logged, before any decoding).
     std::shared_ptr<eng::Sprite> GetSpriteByFiLeBytes(const eng::Bytes& bytes);
 
     // Photos.
@@ -156,6 +156,8 @@ private:
     void FinishFetch(const std::shared_ptr<Fetch>& fetch, std::shared_ptr<eng::Sprite> decoded);
     void Deliver(Waiter& w, const std::shared_ptr<eng::Sprite>& sprite);
     std::shared_ptr<eng::Sprite> LocalSprite(const std::string& name);
+    /// Photo bytes to a picture; null with `error` set (no line logged).
+    static std::shared_ptr<eng::Sprite> PhotoSprite(const eng::Bytes& bytes, std::string& error);
     /// The timed sequence behind ScreenshotStart, on the runner.
     eng::Task CaptureScreenshot(std::string path, PhotoCallback finishcb);
 

@@ -40,14 +40,15 @@ const char* AudioName(Audio audio) {
     return "";
 }
 
+void AudioView::DeclareBindings() { Bind(kMusicPath, _audioMusic); }
+
 void AudioView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
     Global::A = this;
-    eng::Node* music = node().Find(kMusicPath);
-    _audioMusic = music ? music->GetComponent<eng::MusicSource>() : nullptr;
     if (!_audioMusic) {
-        // Without the template's player the game still has its music, looping as music does.
-        eng::Log::Error(kClassName, fmt::format("no MusicSource at '{}'; a default music player is used", kMusicPath));
+        // Without the template's player (logged by the binding) the game still has its music,
+        // looping as music does.
+        eng::Node* music = node().Find(kMusicPath);
         _audioMusic = (music ? music : node().AddChild(kMusicPath))->AddComponent<eng::MusicSource>();
     }
     if (!audio_pool.parent) {
@@ -71,7 +72,7 @@ void AudioView::playAudio(eng::AudioPlayer* player, const std::string& name) {
 
 void AudioView::PlayMusic(Audio name) {
     SetBgmVolume(Storage::Music() ? 1 : 0);
-    playAudio(_audioMusic, AudioName(name));
+    playAudio(_audioMusic.Get(), AudioName(name));
 }
 
 void AudioView::PlaySound(Audio name) {

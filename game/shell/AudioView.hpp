@@ -61,9 +61,6 @@ public:
     static constexpr const char* kPlayersPath = "players";
 
     void Init(const ViewDataPtr& data) override;
-    void Open(const ViewDataPtr& data) override { ViewBase::Open(data); }
-    void Close() override { ViewBase::Close(); }
-    void RegisterButtons() override { ViewBase::RegisterButtons(); }
     void OnDestroy() override;
 
     /// Music volume from the music switch (1 on, 0 off), then the member's clip on the music player.
@@ -79,13 +76,16 @@ public:
     /// missing clip remembered as missing and silent) and starts it.
     void playAudio(eng::AudioPlayer* player, const std::string& name);
 
-    eng::MusicSource* _audioMusic = nullptr;
+    eng::Ref<eng::MusicSource> _audioMusic;
     PoolManager audio_pool;
     std::vector<eng::Ref<eng::AudioSource>> _playCache;
     std::vector<eng::Ref<eng::AudioSource>> _doneCache;
     std::unordered_map<std::string, std::shared_ptr<eng::AudioClip>> _audiodic;
     float fadeOutTime = 1;
     float fadeInTime = 1;
+
+protected:
+    void DeclareBindings() override;
 
 private:
     eng::Task WaitUntilDone(eng::AudioSource* source);

@@ -9,9 +9,4 @@ public:
     const char* TypeName() const override { return kClassName; }
     /// Where ripples go.
     static constexpr const char* kRootPath = "root";
-
-    void Init(const ViewDataPtr& data) override { ViewBase::Init(data); }
-    void Open(const ViewDataPtr& data) override { ViewBase::Open(data); }
-    void Close() override { ViewBase::Close(); }
-    void RegisterButtons() override { ViewBase::RegisterButtons(); }
 };

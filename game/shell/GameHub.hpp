@@ -22,11 +22,22 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Language of a device tag: the tag is cut before its last "-" (zh-Hant-TW → zh-Hant, en-US →
-    /// en) and looked up in the table; anything else is 简体中文 (0).
+    /// The subtags of a device tag that can pick a column: the language (lower case), the script
+    /// (title case) and the region (upper case), each empty when absent. Variants, extensions
+    /// ("-u-ca-gregory") and private-use parts ("-x-lvariant-JP") are passed over, so the tag
+    /// a phone sends for a calendar or number preference still finds its language.
+    struct TagSubtags {
+        std::string language, script, region;
+    };
+    static TagSubtags ReadTag(std::string_view deviceTag);
+    /// The language and, when there is one, the script: "zh-Hant" of zh-Hant-TW-u-nu-hanidec, "en"
+    /// of en-GB.
+    static std::string LanguageKey(std::string_view deviceTag);
+
+    /// Language of a device tag: the most specific of language-Script-Region, language-Script,
+    /// language-Region and language that the table has; anything else is 简体中文 (0). A Chinese tag
+    /// without a script (zh-TW) therefore selects 0, as the table has no plain "zh".
     LangID LanguageOfTag(std::string_view deviceTag) const;
-    /// The tag without its last "-" part; a tag without "-" is kept whole.
-    static std::string CutTag(std::string_view deviceTag);
 
     /// Language tag → text column; the eleven rows are filled at construction.
     std::unordered_map<std::string, LangID> mLocalLanguage;

@@ -51,7 +51,9 @@ public:
     template <class T>
     static T* GetData() {
         for (const auto& entry : config_datas) {
-            if (entry && typeid(*entry) == typeid(T)) return static_cast<T*>(entry.get());
+            if (!entry) continue;
+            const auto& table = *entry;
+            if (typeid(table) == typeid(T)) return static_cast<T*>(entry.get());
         }
         return nullptr;
     }

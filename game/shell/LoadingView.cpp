@@ -13,14 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
-void LoadingView::Init(const ViewDataPtr& data) {
-    ViewBase::Init(data);
-    eng::Node* fill = node().Find(kFillPath);
-    eng::Node* label = node().Find(kLabelPath);
-    progressfill = fill ? fill->GetComponent<eng::Image>() : nullptr;
-    loadingdescript = label ? label->GetComponent<eng::Text>() : nullptr;
-    if (!progressfill) eng::Log::Error(kClassName, fmt::format("no Image at '{}'; the bar will not move", kFillPath));
-    if (!loadingdescript) eng::Log::Error(kClassName, fmt::format("no Text at '{}'; the percent is not shown", kLabelPath));
+void LoadingView::DeclareBindings() {
+    Bind(kFillPath, progressfill);
+    Bind(kLabelPath, loadingdescript);
+    Bind(kBackgroundPath, background);
 }
 
 void LoadingView::Open(const ViewDataPtr& data) {
@@ -32,19 +28,11 @@ void LoadingView::Open(const ViewDataPtr& data) {
 
 eng::Task LoadingView::ShowBackground() {
     co_await eng::NextFrame();
-    eng::Node* bg = node().Find(kBackgroundPath);
-    eng::Image* image = bg ? bg->GetComponent<eng::Image>() : nullptr;
-    if (!image) {
-        eng::Log::Error(kClassName, fmt::format("no Image at '{}' for the background", kBackgroundPath));
-        co_return;
-    }
+    eng::Image* image = background.Get();
+    if (!image) co_return;  // logged when the screen was bound
     // The picture carries its own colours; the placeholder colour would tint it.
     if (image->SetSpriteByName(deferredBackground)) image->color = eng::Color::White();
 }
-
-void LoadingView::Close() { ViewBase::Close(); }
-
-void LoadingView::RegisterButtons() { ViewBase::RegisterButtons(); }
 
 std::string LoadingView::LabelFor(float fill) {
     // The fill is a float: 0.07f is a hair above 0.07, and a plain ceil would show 8%.
@@ -69,9 +57,9 @@ void LoadingView::StartProgress() {
         return;
     }
     progressfill->fillAmount = 0;
-    eng::Ref<eng::Image> fill(progressfill);
-    eng::Ref<eng::Text> label(loadingdescript);
-    eng::Tween::FillTo(progressfill, 1, kFillSeconds)
+    eng::Ref<eng::Image> fill = progressfill;
+    eng::Ref<eng::Text> label = loadingdescript;
+    eng::Tween::FillTo(progressfill.Get(), 1, kFillSeconds)
         ->OnUpdate([fill, label] {
             if (fill && label) label->SetText(LabelFor(fill->fillAmount));
         })

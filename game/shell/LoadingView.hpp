@@ -24,20 +24,21 @@ public:
     static constexpr const char* kLabelPath = "loadingdescript";
     static constexpr const char* kBackgroundPath = "bg";
 
-    void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
-    void RegisterButtons() override;
 
     /// "Loading..." followed by the fill as a whole percent rounded up ("Loading...57%").
     static std::string LabelFor(float fill);
 
-    eng::Text* loadingdescript = nullptr;
-    eng::Image* progressfill = nullptr;
+    eng::Ref<eng::Text> loadingdescript;
+    eng::Ref<eng::Image> progressfill;
+    eng::Ref<eng::Image> background;
     /// The full-screen picture behind the bar, put on "bg" one frame after the screen opens: its
     /// decoding costs more than the rest of the first frame together, and the first frame should
     /// show as early as possible. Until then "bg" shows its own colour. Set on the template.
     std::string deferredBackground;
+
+protected:
+    void DeclareBindings() override;
 
 private:
     eng::Task ShowBackground();

@@ -46,12 +46,7 @@ void PoolManager::Load(PoolManager& pool, const nlohmann::json& component, const
         else
             ctx.Error(ctx.root(), fmt::format("pool '{}': 'template' must be a name or a node", key));
     }
-    if (j.contains("parent")) {
-        std::string path = eng::JsonString(j, "parent");
-        PoolManager* target = &pool;
-        eng::Node* root = &ctx.root();
-        ctx.Defer([target, path, root, &ctx] { target->parent = ctx.Resolve(path, *root); });
-    }
+    ctx.DeferRef<eng::Node>(j, "parent", "", ctx.root(), pool.parent);
 }
 
 bool PoolManager::IsVaild() {

@@ -2,7 +2,7 @@
 #include "engine/core/Node.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/shell/ViewBase.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -9,7 +9,6 @@
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
-#include "game/widgets/PromptBoxView.hpp"
 #include "sdk/device/Device.hpp"
 
 #include <cstdio>
@@ -17,6 +16,11 @@
 namespace {
 constexpr const char* kTag = "Utils";
 constexpr const char* kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+Utils::NoticeOpener& Opener() {
+    static Utils::NoticeOpener opener;
+    return opener;
+}
 
 /// Appends a field of at least two digits followed by `sep`.
 void AppendField(std::string& out, std::int64_t value, const char* sep) {
@@ -152,12 +156,13 @@ void Utils::RequestPermission(std::function<void()> successcall) {
             if (successcall) successcall();
             return;
         }
-        // Refused for good: only the system settings can grant it now, and the prompt says so.
-        auto prompt = std::make_shared<PromptBoxViewData>();
-        prompt->Content = LanguageConfig::GetTextOrEmpty("10079");
-        prompt->btn1Text = LanguageConfig::GetTextOrEmpty("10058");
-        prompt->btn1Color = popBtnColorType::blue;
-        prompt->isOneBtn = true;
-        if (Global::VM) Global::VM->OpenView(PromptBoxView::kClassName, prompt);
+        // Refused for good: only the system settings can grant it now, and the notice says so.
+        const std::string message = LanguageConfig::GetTextOrEmpty("10079");
+        if (const NoticeOpener& open = Opener())
+            open(message, LanguageConfig::GetTextOrEmpty("10058"));
+        else
+            eng::Log::Error(kTag, "no dialog to show the storage permission notice: " + message);
     });
 }
+
+void Utils::SetNoticeOpener(NoticeOpener opener) { Opener() = std::move(opener); }

@@ -41,8 +41,14 @@ public:
 
     /// Asks for the external storage permission. Runs `successcall` when the permission exists or
     /// was granted, and also after a plain denial; after a denial with "never ask again" it offers
-    /// the settings hint instead.
+    /// the settings hint instead, through the notice opener.
     static void RequestPermission(std::function<void()> successcall);
+
+    /// Shows the player a message with one button that only closes it.
+    using NoticeOpener = std::function<void(const std::string& message, const std::string& button)>;
+    /// The confirmation dialog installs itself here when it is registered, so the shell asks for a
+    /// notice without knowing the widget. Without one, a notice is only logged.
+    static void SetNoticeOpener(NoticeOpener opener);
 
     /// The date-time text form the game stores ("2024-03-05 14:07:09", local time), shared by
     /// FirstLoginTime and LastLoginDate so writer and reader agree: whoever stores FirstLoginTime

@@ -1,17 +1,30 @@
 #include "game/shell/ViewBase.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/shell/ButtonExtension.hpp"
 #include "game/shell/EventHub.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+ViewBase::~ViewBase() {
+    // The buttons and toggles go with the node; the game events outlive the screen.
+    RemoveHandlers();
+}
 
 void ViewBase::Init(const ViewDataPtr& data) {
     (void)data;
     _viewStatu = ViewStatu::初始化;
     _canvas = node().GetComponent<eng::Canvas>();
+    if (!_bindingsResolved) ResolveBindings();
+    RemoveHandlers();
     RegisterButtons();
     RegisterEvent();
     RegisterToggle();
@@ -34,6 +47,69 @@ void ViewBase::Close() {
 void ViewBase::ReView(const ViewDataPtr& data) {
     Init(data);
     Open(data);
+}
+
+void ViewBase::ResolveBindings() {
+    _bindingsResolved = true;
+    _bindings.clear();
+    DeclareBindings();
+    _boundPaths.clear();
+    _missingBindings.clear();
+    for (const Binding& b : _bindings) {
+        _boundPaths.push_back(b.path);
+        eng::Node* n = b.path.empty() ? nodePtr() : node().Find(b.path);
+        std::string lacking;
+        b.assign(n, lacking);
+        if (!n) {
+            eng::Log::Error(TypeName(), fmt::format("{} has no {}", TypeName(), b.path));
+            _missingBindings.push_back(b.path);
+        } else if (!lacking.empty()) {
+            eng::Log::Error(TypeName(), fmt::format("{} has no {} at {}", TypeName(), lacking, b.path));
+            _missingBindings.push_back(b.path);
+        }
+    }
+    // The fields stay bound; the records hold addresses of members and are not needed any more.
+    _bindings.clear();
+}
+
+std::string ViewBase::ComponentName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : type.name();
+    if (name.rfind("eng::", 0) == 0) name.erase(0, 5);
+    return name;
+}
+
+void ViewBase::RemoveHandlers() {
+    auto list = std::move(_unregister);
+    _unregister.clear();
+    for (auto& undo : list) undo();
+}
+
+void ViewBase::AddClick(const eng::Ref<eng::Button>& button, std::function<void()> fn) { AddClick(button.Get(), std::move(fn)); }
+
+void ViewBase::AddClick(eng::Button* button, std::function<void()> fn) {
+    if (!button) return;
+    int id = ButtonExtension::AddListener(button, std::move(fn));
+    if (!id) return;
+    eng::Ref<eng::Button> weak(button);
+    _unregister.push_back([weak, id] {
+        if (eng::Button* b = weak.Get()) b->onClick.RemoveListener(id);
+    });
+}
+
+void ViewBase::AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn) {
+    AddToggle(toggle.Get(), std::move(fn));
+}
+
+void ViewBase::AddToggle(eng::Toggle* toggle, std::function<void(bool)> fn) {
+    if (!toggle) return;
+    int id = toggle->onValueChanged.AddListener(std::move(fn));
+    if (!id) return;
+    eng::Ref<eng::Toggle> weak(toggle);
+    _unregister.push_back([weak, id] {
+        if (eng::Toggle* t = weak.Get()) t->onValueChanged.RemoveListener(id);
+    });
 }
 
 void ViewBase::CleanButtonListener() {

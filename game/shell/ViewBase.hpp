@@ -1,13 +1,23 @@
 #pragma once
 #include "engine/core/Component.hpp"
-#include "game/shell/ViewData.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/data/ViewData.hpp"
+#include "game/shell/EventHub.hpp"
 #include "game/shell/ViewDepth.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace eng {
+class Button;
 class Canvas;
-}
+class Toggle;
+}  // namespace eng
 
 /// Where a screen or widget is in its life: never initialised, initialised (hidden), open (shown),
 /// closed (hidden).
@@ -19,25 +29,37 @@ enum class ViewStatu : std::int32_t {
 };
 
 /// Base of every screen and of every widget that follows the same life cycle. Each derived class
-/// names itself, and that name is how the screen manager and the pools find it:
+/// names itself, and that name is how the screen manager and the pools find it. A screen declares
+/// the child paths it binds once; the base resolves and checks them, and owns every handler the
+/// screen registers, so registering again (ReView) never doubles one:
 ///
 ///     class HomeView final : public ViewBase {
 ///     public:
 ///         static constexpr const char* kClassName = "HomeView";
 ///         const char* TypeName() const override { return kClassName; }
-///         void Init(const ViewDataPtr& data) override { ViewBase::Init(data); ... }
+///         void RegisterButtons() override { AddClick(btnPlay, [this] { OnPlay(); }); }
+///     protected:
+///         void DeclareBindings() override { Bind("panel/btnPlay", btnPlay); }
+///     private:
+///         eng::Ref<eng::Button> btnPlay;
 ///     };
 ///
-/// Overrides of Init, Open, Close and ReView call the base operation first: the handlers are then
-/// registered before the override's own Init code, the object is already shown (and OnViewActive
-/// raised) when the override's Open code runs, and a Close override cleans up after the object is
-/// hidden.
+/// Overrides of Init, Open, Close and ReView call the base operation first: the bindings are then
+/// resolved and the handlers registered before the override's own Init code, the object is already
+/// shown (and OnViewActive raised) when the override's Open code runs, and a Close override cleans
+/// up after the object is hidden. docs/screens.md walks through adding a screen.
 class ViewBase : public eng::Component {
 public:
     static constexpr const char* kClassName = "ViewBase";
     const char* TypeName() const override { return kClassName; }
 
-    /// State 初始化, finds the own canvas, registers buttons, events and toggles, hides the object.
+    ViewBase() = default;
+    ~ViewBase() override;
+
+    /// State 初始化, finds the own canvas; on the first Init resolves the declared bindings (each
+    /// missing one logged "<ClassName> has no <path>" and kept in MissingBindings()); removes the
+    /// handlers an earlier Init registered, then registers buttons, events and toggles; hides the
+    /// object.
     virtual void Init(const ViewDataPtr& data);
     /// State 开启, shows the object; a UI screen raises OnViewActive with itself.
     virtual void Open(const ViewDataPtr& data);
@@ -62,9 +84,62 @@ public:
     /// The own canvas found by Init; null for widgets without one (or before Init).
     eng::Canvas* canvas() const { return _canvas; }
 
+    /// Paths declared with Bind that the template lacks (empty when the contract holds).
+    const std::vector<std::string>& MissingBindings() const { return _missingBindings; }
+    /// Every path declared with Bind, in declaration order.
+    const std::vector<std::string>& BoundPaths() const { return _boundPaths; }
+
 protected:
+    /// Override to declare the child paths this screen binds, with Bind(...) calls only.
+    virtual void DeclareBindings() {}
+    /// `path` is relative to this object's node ("" is the node itself); T is eng::Node or a
+    /// component type. The field is a weak Ref, null when missing or gone.
+    template <class T>
+    void Bind(std::string path, eng::Ref<T>& field) {
+        eng::Ref<T>* target = &field;
+        _bindings.push_back({std::move(path), [target](eng::Node* n, std::string& lacking) {
+                                 if constexpr (std::is_same_v<T, eng::Node>) {
+                                     *target = eng::Ref<eng::Node>(n);
+                                 } else {
+                                     T* c = n ? n->GetComponent<T>() : nullptr;
+                                     *target = eng::Ref<T>(c);
+                                     if (n && !c) lacking = ComponentName(typeid(T));
+                                 }
+                             }});
+    }
+    /// Click handler (the click sound, then fn) that the base removes before the next registration.
+    void AddClick(const eng::Ref<eng::Button>& button, std::function<void()> fn);
+    void AddClick(eng::Button* button, std::function<void()> fn);
+    /// Value-changed handler, same rule.
+    void AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn);
+    void AddToggle(eng::Toggle* toggle, std::function<void(bool)> fn);
+    /// A GameEvent handler owned by this object: dropped when it is destroyed and before the next
+    /// registration. The handler's type follows the event's, so a plain lambda will do.
+    template <class... A>
+    void Listen(GameEvent<A...>& event, std::type_identity_t<std::function<void(A...)>> fn) {
+        auto id = event.Add(*this, TypeName(), std::move(fn));
+        if (id) _unregister.push_back(event.Remover(id));
+    }
+
     eng::Canvas* _canvas = nullptr;
     ViewStatu _viewStatu = ViewStatu::未知;
     ViewDepth _viewDepth = ViewDepth::None;
     bool _isUIView = false;
+
+private:
+    struct Binding {
+        std::string path;
+        /// Stores the node's part in the field; names the component type when the node lacks it.
+        std::function<void(eng::Node*, std::string& lacking)> assign;
+    };
+    static std::string ComponentName(const std::type_info& type);
+    void ResolveBindings();
+    void RemoveHandlers();
+
+    std::vector<Binding> _bindings;
+    std::vector<std::string> _boundPaths;
+    std::vector<std::string> _missingBindings;
+    bool _bindingsResolved = false;
+    /// Undoes each handler registered through AddClick, AddToggle and Listen.
+    std::vector<std::function<void()>> _unregister;
 };

@@ -67,7 +67,22 @@ ViewManager& ViewManager::Instance() {
     return *_instance;
 }
 
-void ViewManager::Reset() { _instance.reset(); }
+void ViewManager::Reset() {
+    if (Global::VM == _instance.get()) Global::VM = nullptr;
+    _instance.reset();
+}
+
+std::vector<std::string> ViewManager::RegisteredNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, config] : _viewdic) names.push_back(name);
+    return names;
+}
+
+ViewBase* ViewManager::OpenAndGet(const std::string& name, const ViewDataPtr& data) {
+    if (ViewBase* view = OpenView(name, data)) return view;
+    auto it = _existviews.find(name);
+    return it == _existviews.end() ? nullptr : it->second.Get();
+}
 
 bool ViewManager::isCreated(const std::string& name) const {
     auto it = _existviews.find(name);

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.hpp"
 #include "game/shell/ViewBase.hpp"
-#include "game/shell/ViewData.hpp"
+#include "game/data/ViewData.hpp"
 #include "game/shell/ViewDepth.hpp"
 
 #include <map>
@@ -33,10 +33,11 @@ public:
     ViewManager(const ViewManager&) = delete;
     ViewManager& operator=(const ViewManager&) = delete;
 
-    /// The manager, built on first use from the `_viewCache` of `HUB` of Global. Without a HUB it is
-    /// built on the scene root with no screens registered (logged).
+    /// The manager, built on first use from the `_viewCache` of `HUB` of Global; GameHub publishes
+    /// it as `VM` of Global, which is how screens reach it. Without a HUB it is built on the scene root
+    /// with no screens registered (logged).
     static ViewManager& Instance();
-    /// Drops the manager (test fixtures; a relaunch).
+    /// Drops the manager (test fixtures; a relaunch); `VM` of Global no longer points at it.
     static void Reset();
 
     /// Opens a screen: creates it (Init, then Open) the first time and returns it; later calls only
@@ -46,6 +47,14 @@ public:
     template <class T>
     T* OpenView(const ViewDataPtr& data = nullptr) {
         return dynamic_cast<T*>(OpenView(T::kClassName, data));
+    }
+    /// Opens the screen as OpenView does and returns it whether it was created now or reopened
+    /// (OpenView gives null on a reopen); null only when it could not be created. For callers that
+    /// go on with the instance, such as filling a dialog after opening it.
+    ViewBase* OpenAndGet(const std::string& name, const ViewDataPtr& data = nullptr);
+    template <class T>
+    T* OpenAndGet(const ViewDataPtr& data = nullptr) {
+        return dynamic_cast<T*>(OpenAndGet(T::kClassName, data));
     }
     /// Closes the screen when it exists and is not closed; otherwise logs "<name>界面已关闭" or
     /// "<name>界面没有创建".
@@ -65,6 +74,8 @@ public:
     ViewBase* GetCurShowView();
 
     bool IsRegister(const std::string& name) const { return _viewdic.count(name) > 0; }
+    /// The registered screens' names (templates that exist), in name order.
+    std::vector<std::string> RegisteredNames() const;
     bool isCreated(const std::string& name) const;
     /// Builds the screen from its template on its layer (sorting order from the layer) and records
     /// it; null (logged) when the template cannot be built or lacks the screen's component.

@@ -2,16 +2,12 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/template/ComponentFactory.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/shell/AnimTool.hpp"
-#include "game/shell/ButtonExtension.hpp"
 
 namespace {
-
-constexpr const char* kTag = "PromptBoxView";
 
 eng::Color HtmlColor(std::string_view hex) {
     auto byte = [&](size_t at) { return int(std::stoul(std::string(hex.substr(at, 2)), nullptr, 16)); };
@@ -24,35 +20,27 @@ void SetChildActive(eng::Node& parent, const char* name, bool active) {
 
 }  // namespace
 
-void PromptBoxView::Register(eng::ComponentFactory& factory) {
-    factory.Register<PromptBoxView>(kClassName, [](PromptBoxView&, const nlohmann::json&, eng::TemplateContext&) {});
+void PromptBoxView::DeclareBindings() {
+    Bind(kContentPath, txtContent);
+    Bind(kBtn1Path, btn1);
+    Bind(kBtn2Path, btn2);
+    Bind(kClosePath, btnClose);
+    Bind(kPanelPath, animTool);
 }
 
-void PromptBoxView::Bind() {
-    eng::Node& n = node();
-    auto find = [&](const char* path) {
-        eng::Node* child = n.Find(path);
-        if (!child) eng::Log::Error(kTag, fmt::format("{} has no child {}", n.name(), path));
-        return child;
-    };
-    if (eng::Node* c = find(kContentPath)) txtContent = c->GetComponent<eng::Text>();
-    if (eng::Node* c = find(kBtn1Path)) {
-        btn1 = c->GetComponent<eng::Button>();
-        btn1X_ = c->rect.anchoredPosition.x;
+void PromptBoxView::Init(const ViewDataPtr& data) {
+    ViewBase::Init(data);
+    // Where the template puts the first button; OnFresh moves it for a one-button dialog.
+    if (btn1 && !btn1XKnown_) {
+        btn1X_ = btn1->node().rect.anchoredPosition.x;
+        btn1XKnown_ = true;
     }
-    if (eng::Node* c = find(kBtn2Path)) btn2 = c->GetComponent<eng::Button>();
-    if (eng::Node* c = find(kClosePath)) btnClose = c->GetComponent<eng::Button>();
-    if (eng::Node* c = find(kPanelPath)) animTool = c->GetComponent<AnimTool>();
 }
-
-void PromptBoxView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
 
 void PromptBoxView::RegisterButtons() {
-    ViewBase::RegisterButtons();
-    Bind();
-    ButtonExtension::AddListener(btn1, [this] { OnClicked1(); });
-    ButtonExtension::AddListener(btn2, [this] { OnClicked2(); });
-    ButtonExtension::AddListener(btnClose, [this] { OnClickedClose(); });
+    AddClick(btn1, [this] { OnClicked1(); });
+    AddClick(btn2, [this] { OnClicked2(); });
+    AddClick(btnClose, [this] { OnClickedClose(); });
 }
 
 void PromptBoxView::Open(const ViewDataPtr& data) {
@@ -62,8 +50,6 @@ void PromptBoxView::Open(const ViewDataPtr& data) {
     OnFresh();
     if (animTool) animTool->Play_Open();
 }
-
-void PromptBoxView::Close() { ViewBase::Close(); }
 
 void PromptBoxView::SetButton(eng::Button* button, const std::string& label, popBtnColorType color) {
     if (!button) return;
@@ -84,8 +70,8 @@ void PromptBoxView::OnFresh() {
     const PromptBoxViewData& d = _data ? *_data : empty;
     if (txtContent) txtContent->SetText(d.Content);
     if (btnClose) btnClose->node().SetActive(d.isShowClose);
-    SetButton(btn1, d.btn1Text, d.btn1Color);
-    SetButton(btn2, d.btn2Text, d.btn2Color);
+    SetButton(btn1.Get(), d.btn1Text, d.btn1Color);
+    SetButton(btn2.Get(), d.btn2Text, d.btn2Color);
     if (btn1) btn1->node().rect.anchoredPosition.x = d.isOneBtn ? 0.f : btn1X_;
     if (d.isOneBtn) {
         if (btn1) {

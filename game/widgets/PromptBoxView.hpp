@@ -7,7 +7,6 @@
 
 namespace eng {
 class Button;
-class ComponentFactory;
 class Text;
 }  // namespace eng
 class AnimTool;
@@ -49,14 +48,10 @@ public:
     static constexpr const char* kRedLabel = "#68353C";
     static constexpr const char* kBlueLabel = "#344C6B";
 
-    /// Registers the screen with the template factory.
-    static void Register(eng::ComponentFactory& factory);
-
     void Init(const ViewDataPtr& data) override;
     /// Keeps the record (none when `data` is not a PromptBoxViewData), lays the dialog out and pops
     /// it in.
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
     void RegisterButtons() override;
 
     void OnFresh();
@@ -64,16 +59,18 @@ public:
     void OnClicked2();
     void OnClickedClose();
 
-    eng::Text* txtContent = nullptr;
-    eng::Button* btn1 = nullptr;
-    eng::Button* btn2 = nullptr;
-    eng::Button* btnClose = nullptr;
-    AnimTool* animTool = nullptr;
+    eng::Ref<eng::Text> txtContent;
+    eng::Ref<eng::Button> btn1;
+    eng::Ref<eng::Button> btn2;
+    eng::Ref<eng::Button> btnClose;
+    eng::Ref<AnimTool> animTool;
 
     const std::shared_ptr<PromptBoxViewData>& data() const { return _data; }
 
+protected:
+    void DeclareBindings() override;
+
 private:
-    void Bind();
     /// Pops the dialog out, then answers `label` (when `answer` is set) and closes.
     void Leave(bool answer, const std::string& label);
     static void SetButton(eng::Button* button, const std::string& label, popBtnColorType color);
@@ -84,4 +81,5 @@ private:
     bool answered_ = false;
     /// Where the template puts the first button beside the second; alone it moves to the middle.
     float btn1X_ = 0;
+    bool btn1XKnown_ = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/Texture.hpp"

@@ -1,5 +1,7 @@
 #include "tools/artgen/Svg.hpp"
 
+#include "engine/core/Hsv.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -105,40 +107,12 @@ std::string HexOf(const Colour& c) {
     return fmt::format("#{:02x}{:02x}{:02x}", b(c.r), b(c.g), b(c.b));
 }
 
-static void ToHsv(const Colour& c, double& h, double& s, double& v) {
-    const double mx = std::max({c.r, c.g, c.b});
-    const double mn = std::min({c.r, c.g, c.b});
-    v = mx;
-    s = mx > 0 ? (mx - mn) / mx : 0;
-    h = 0;
-    if (mx > mn) {
-        const double d = mx - mn;
-        if (mx == c.r) h = std::fmod((c.g - c.b) / d + 6.0, 6.0);
-        else if (mx == c.g) h = (c.b - c.r) / d + 2.0;
-        else h = (c.r - c.g) / d + 4.0;
-        h /= 6.0;
-    }
-}
-
-static Colour FromHsv(double h, double s, double v) {
-    h = (h - std::floor(h)) * 6.0;
-    const int i = static_cast<int>(h) % 6;
-    const double f = h - std::floor(h);
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-    }
-}
-
 std::string Shade(const std::string& hex, double value, double saturation) {
-    double h, s, v;
-    ToHsv(Hex(hex), h, s, v);
-    return HexOf(FromHsv(h, std::clamp(s * saturation, 0.0, 1.0), std::clamp(v * value, 0.0, 1.0)));
+    const Colour c = Hex(hex);
+    const eng::Hsv<double> hsv = eng::RgbToHsv(c.r, c.g, c.b);
+    const eng::Rgb<double> rgb =
+        eng::HsvToRgb(hsv.h, std::clamp(hsv.s * saturation, 0.0, 1.0), std::clamp(hsv.v * value, 0.0, 1.0));
+    return HexOf(Colour{rgb.r, rgb.g, rgb.b});
 }
 
 std::string Mix(const std::string& a, const std::string& b, double t) {

@@ -43,6 +43,36 @@ TEST(InputScript, ParsesEveryVerbAndReportsBadLinesWithTheirNumbers) {
     EXPECT_NE(errors[2].find("line 11"), std::string::npos);
 }
 
+TEST(InputScript, TextTakesTheRestOfTheLineOrOneQuotedText) {
+    struct Case {
+        const char* line;
+        const char* typed;  // null: the line is refused
+    } cases[] = {
+        {"at 1 text Mia Rose", "Mia Rose"},
+        {"at 1 text \"\"", ""},
+        {"at 1 text \"  two  spaces  \"", "  two  spaces  "},
+        {"at 1 text \"say \\\"hi\\\" \\\\ bye\"  # a comment", "say \"hi\" \\ bye"},
+        {"at 1 text C# is #1", "C# is #1"},
+        {"at 1 text \"open", nullptr},
+        {"at 1 text \"a\" b", nullptr},
+        {"at 1 text", nullptr},
+        {"at 1 text   ", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        auto lines = ParseInputScript(c.line, errors);
+        if (!c.typed) {
+            EXPECT_TRUE(lines.empty()) << c.line;
+            ASSERT_EQ(errors.size(), 1u) << c.line;
+            EXPECT_NE(errors[0].find("line 1"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        EXPECT_TRUE(errors.empty()) << c.line;
+        EXPECT_EQ(lines[0].args, (std::vector<std::string>{c.typed})) << c.line;
+    }
+}
+
 TEST(InputScript, ArgumentsOfTheDoorAreChecked) {
     AppOptions o;
     std::string error;
@@ -69,6 +99,10 @@ struct ClickCounter final : Component {
     unsigned PointerEvents() const override { return HandlesClick; }
     void OnPointerClick(PointerEvent&) override { ++clicks; }
 };
+struct TypedText final : Component {
+    std::vector<std::string> typed;
+    void OnTextInput(const std::string& text) override { typed.push_back(text); }
+};
 }  // namespace
 
 TEST(InputScript, AutoTakesTheCpuPathOnlyForASoftwareGlDriver) {
@@ -76,6 +110,32 @@ TEST(InputScript, AutoTakesTheCpuPathOnlyForASoftwareGlDriver) {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Google SwiftShader", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"Mali-G78", false}, {"Adreno (TM) 650", false}, {"", false}};
     for (auto [name, soft] : drivers) EXPECT_EQ(Renderer::IsSoftwareDriver(name), soft) << name;
+}
+
+TEST(HeadlessDoor, ReplaysLinesInFrameOrderAndAnEmptyTextTypesNothing) {
+    Log::SetEcho(false);
+    AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.render = false;
+    o.assetRoot = ATELIER_ASSET_DIR;
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    PinLoadedModules();
+    auto* field = app.scene().CreateNode("field")->AddComponent<TypedText>();
+    app.events().SetSelected(field);
+    std::vector<std::string> errors;
+    // Written out of order; lines of one frame keep their written order.
+    app.SetInputScript(ParseInputScript("at 4 text \"d e\"\nat 2 text b\nat 1 text a\nat 2 text \"\"\n"
+                                        "at 2 text c\nat 0 text first\n",
+                                        errors));
+    ASSERT_TRUE(errors.empty());
+    for (int f = 0; f < 3; ++f) app.Step(1.f / 60.f, false);
+    EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c"}));
+    for (int f = 0; f < 3; ++f) app.Step(1.f / 60.f, false);
+    EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c", "d e"}));
+    Log::SetEcho(true);
 }
 
 TEST(HeadlessDoor, ReplaysTapsClockAndShotsThenWritesTheLastFrame) {

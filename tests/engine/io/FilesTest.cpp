@@ -126,6 +126,27 @@ TEST_F(FilesTest, AppendedLinesAreReadBackAndATornLastLineIsDropped) {
     EXPECT_TRUE(Files::ReadLines("no-such.log").empty());
 }
 
+TEST_F(FilesTest, AnAppendFileKeptOpenCutsATornLineOnceAndAppendsWholeLines) {
+    const std::string path = Files::PathOf("logs/events.log");
+    EXPECT_TRUE(Files::AppendLine("logs/events.log", "first"));
+    {
+        std::ofstream out(path, std::ios::app | std::ios::binary);
+        out << "torn-by-a-cra";
+    }
+    eng::LogCapture log;
+    eng::AppendFile file("logs/events.log");
+    ASSERT_TRUE(file.ok());
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, "cut off a torn last line"));
+    EXPECT_TRUE(file.Append("second"));
+    EXPECT_TRUE(file.Append("third"));
+    EXPECT_FALSE(file.Append("two\nlines"));
+    EXPECT_EQ(Slurp(path), "first\nsecond\nthird\n");
+
+    eng::AppendFile refused("../outside.log");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.Append("x"));
+}
+
 TEST_F(FilesTest, AppendsThatCannotBeStoredFailWithALogLineAndLeaveNoTornLine) {
     eng::LogCapture log;
     EXPECT_FALSE(Files::AppendLine("events.log", "two\nlines"));

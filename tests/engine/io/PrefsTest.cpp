@@ -70,6 +70,32 @@ TEST_F(PrefsTest, ValuesOfEveryTypeSurviveReopening) {
     EXPECT_EQ(Prefs::GetString("absent", "d"), "d");
 }
 
+TEST_F(PrefsTest, IntegersBeyond32BitsReadAtTheNearestLimitAndAreRewrittenByTheNextSet) {
+    Prefs::Reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('low', 0, -9223372036854775808), ('high', 0, 9223372036854775807),"
+                           " ('edge', 0, 2147483647)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    eng::LogCapture log;
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("low"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("high"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("edge"), INT_MAX);
+    EXPECT_EQ(log.Count(LogLevel::Warn), 1);
+    EXPECT_TRUE(log.Contains("2 stored integers beyond 32 bits"));
+    // Setting the limit it reads as still writes it: the store then holds a 32-bit value.
+    EXPECT_TRUE(Prefs::SetInt("high", INT_MAX));
+    log.Clear();
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("high"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("low"), INT_MIN);
+    EXPECT_TRUE(log.Contains("1 stored integers beyond 32 bits")) << "only the one not set again";
+}
+
 TEST_F(PrefsTest, ReadingAnotherTypeGivesTheDefaultWithALogLine) {
     Prefs::SetString("key", "5");
     Prefs::SetFloat("f", 2.5f);

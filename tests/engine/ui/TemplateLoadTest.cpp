@@ -12,7 +12,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
-#include "engine/ui/WidgetDemo.hpp"
+#include "tests/harness/WidgetDemo.hpp"
 #include "game/GameBoot.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -53,6 +53,7 @@ TEST(Templates, EveryLayoutBuildsAndLaysOutAtEveryScreenSize) {
     Log::SetEcho(false);
     Resources::SetRoot(ATELIER_ASSET_DIR);
     RegisterGameComponents(ComponentFactory::Instance());
+    RegisterDemoComponents(ComponentFactory::Instance());
     const auto names = TemplateNames();
     ASSERT_FALSE(names.empty());
     for (Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{1536, 2048}}) {
@@ -75,6 +76,7 @@ TEST(Templates, EveryLayoutBuildsAndLaysOutAtEveryScreenSize) {
 using Demo = SceneTest;
 
 TEST_F(Demo, ShowcaseWorksWithPointerAndKeyboard) {
+    RegisterDemoComponents(ComponentFactory::Instance());
     for (Size size : {Size{1080, 1920}, Size{1080, 2400}, Size{1536, 2048}}) {
         SCOPED_TRACE(fmt::format("{}x{}", size.w, size.h));
         options_.width = size.w;
@@ -130,7 +132,7 @@ TEST(Templates, BrokenWidgetPropertiesAreReportedAndSkipped) {
     LogCapture log;
     auto root = Templates::Build(json, "Broken");
     ASSERT_TRUE(root);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Broken': path 'Nowhere' does not exist"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Tg': path 'Nowhere' does not exist"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'List': 'movementType' must be one of Clamped, Unrestricted"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "layouts/Broken.json at 'Grid': 'padding' must be"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);

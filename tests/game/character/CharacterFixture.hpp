@@ -30,6 +30,7 @@
 #include "tests/support/PictureServer.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,14 +143,13 @@ class CharacterTest : public SceneTest {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         RegisterCharacterComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         canvas_ = scene().CreateNode("Canvas");
         canvas_->rect.Stretch();
         canvas_->AddComponent<eng::Canvas>();
@@ -157,25 +157,9 @@ protected:
     }
     void TearDown() override {
         // Pictures and tweens hold textures and nodes of the harness: drop them before it goes.
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
+        DropSceneResources();
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-    }
-    static void ResetStatics() {
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        eng::Tween::Reset();
-        ViewManager::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        eng::Time::SetTimeScale(1);
+        EndGameProcess();
     }
 
     /// The small catalogue above (or other tables given as text).

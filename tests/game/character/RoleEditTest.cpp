@@ -8,6 +8,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/shell/GameHub.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 #include "tests/game/character/CharacterFixture.hpp"
 
 using chartest::CharacterTest;
@@ -18,7 +19,7 @@ class RoleEditTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
-        PromptBoxView::Register(eng::ComponentFactory::Instance());
+        RegisterWidgetsComponents(eng::ComponentFactory::Instance());
         GameTables::LoadAll(Global::config_datas);
         eng::Node* hubNode = scene().CreateNode("GameHub");
         hubNode->rect.Stretch();

@@ -14,6 +14,7 @@
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        ResetStatics();
+        ResetGameStatics();
         ASSERT_FALSE(folder_.Path().empty());
         ASSERT_TRUE(eng::Files::SetDataFolder(folder_.Path()));
         ASSERT_TRUE(eng::Prefs::Open(DbPath()));
@@ -46,14 +47,8 @@ protected:
         eng::Prefs::Reset();
         eng::Files::Reset();
         eng::WallClock::UseSystem();
-        ResetStatics();
+        ResetGameStatics();
         eng::Log::SetEcho(true);
-    }
-    static void ResetStatics() {
-        Global::Reset();
-        EventHub::Reset();
-        Storage::Reset();
-        LanguageConfig::ResetFormatReports();
     }
     std::string DbPath() const { return folder_.Path() + "/prefs.db"; }
 

@@ -15,6 +15,7 @@
 #include "tests/support/PictureServer.hpp"
 #include "tests/support/Pump.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -45,32 +46,20 @@ inline std::string Str(const eng::Bytes& b) { return std::string(b.begin(), b.en
 class PhotoTest : public SceneTest {
 protected:
     void SetUp() override {
-        Global::Reset();
-        Storage::Reset();
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        device_ = device.get();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        device_ = StartGameProcess();
         SceneTest::SetUp();
+        // Download time-outs run on a clock that only a test moves: a held picture must not time
+        // out because the machine is slow or busy.
+        eng::WebClient::SetClock([] { return 0.0; });
         device_->cameraFolder = h().dataDir() + "-camera/DCIM/Game";
     }
     void TearDown() override {
         // Pictures hold textures of the harness's renderer: drop them before it goes.
-        TextureTool::Reset();
-        eng::DecodeQueue::Reset();
-        eng::WebClient::Reset();
+        DropSceneResources();
         std::error_code ec;
         std::filesystem::remove_all(h().dataDir() + "-camera", ec);
         SceneTest::TearDown();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-        Storage::Reset();
-        Global::Reset();
-        eng::WallClock::UseSystem();
+        EndGameProcess();
     }
 
     bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(h(), done); }

@@ -70,7 +70,7 @@ TEST_F(AudioTest, SoundSwitchOffChangesNothing) {
 TEST_F(AudioTest, MusicSwitchMutesInsteadOfStopping) {
     Storage::Music(false);
     audio_->PlayMusic(Audio::BG);
-    eng::MusicSource* music = audio_->_audioMusic;
+    eng::MusicSource* music = audio_->_audioMusic.Get();
     EXPECT_TRUE(music->isPlaying());
     EXPECT_FLOAT_EQ(music->volume, 0.f);
     h().StepSeconds(1.f);

@@ -61,7 +61,8 @@ TEST_F(BootTest, LoadingLoadsTheEightTablesThenFillsTheBarAndMovesOn) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->GetStatu(), ViewStatu::开启);
     EXPECT_NE(Global::A, nullptr) << "the audio screen opens first";
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "AdvertView界面没有注册")) << "then the screens not built yet";
+    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "AdvertView界面没有注册")) << "the ad service opens third";
+    EXPECT_NE(Global::AD, nullptr);
 
     const std::type_info* order[] = {&typeid(LanguageConfig), &typeid(ItemConfig),     &typeid(TypeConfig),
                                      &typeid(PieceConfig),    &typeid(DressConfig),    &typeid(ShopListConfig),

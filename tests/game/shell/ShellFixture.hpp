@@ -15,13 +15,10 @@
 #include "game/shell/ViewBase.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/FakeDevice.hpp"
+#include "tests/support/GameStatics.hpp"
+#include "tests/support/TestAssets.hpp"
 #include "tests/support/TestSupport.hpp"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,12 +62,7 @@ protected:
     ShellTest() { options_.assetRoot = TestAssetRoot(); }
 
     void SetUp() override {
-        ResetStatics();
-        auto device = std::make_unique<sdk::FakeDevice>();
-        device_ = device.get();
-        sdk::Device::Install(std::move(device));
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
+        device_ = StartGameProcess();
         RegisterGameComponents(eng::ComponentFactory::Instance());
         eng::ComponentFactory::Instance().Register<ProbeView>(
             "ProbeView", [](ProbeView& v, const nlohmann::json& j, eng::TemplateContext&) {
@@ -80,17 +72,7 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        ResetStatics();
-        eng::Prefs::Reset();
-        sdk::Device::Reset();
-    }
-    static void ResetStatics() {
-        ViewManager::Reset();
-        Storage::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        eng::Tween::Reset();
-        eng::WallClock::UseSystem();
+        EndGameProcess();
     }
 
     /// A scene root node carrying GameHub (awake, so HUB is set) without the start sequence.
@@ -102,42 +84,19 @@ protected:
         return hub;
     }
 
-    /// The test asset root: every entry of the baked assets linked, plus the test screens below.
-    /// One per process: CTest runs the tests of this binary in parallel processes.
+    /// The real assets plus the test screens below.
     static std::string TestAssetRoot() {
-        namespace fs = std::filesystem;
-        static const std::string root = [] {
-            fs::path base = fs::temp_directory_path() / fmt::format("atelier-shell-assets-{}", ::getpid());
-            fs::path real = ATELIER_ASSET_DIR;
-            std::error_code ec;
-            fs::remove_all(base, ec);
-            std::atexit([] {
-                std::error_code ignored;
-                fs::remove_all(fs::temp_directory_path() / fmt::format("atelier-shell-assets-{}", ::getpid()), ignored);
-            });
-            fs::create_directories(base / "layouts");
-            for (const auto& entry : fs::directory_iterator(real, ec))
-                if (entry.path().filename() != "layouts") fs::create_directory_symlink(entry.path(), base / entry.path().filename(), ec);
-            for (const auto& entry : fs::directory_iterator(real / "layouts", ec))
-                fs::create_symlink(entry.path(), base / "layouts" / entry.path().filename(), ec);
-            // Never write through a link: that would change the real baked layout.
-            auto write = [&](const std::string& name, const std::string& text) {
-                fs::path file = base / "layouts" / (name + ".json");
-                fs::remove(file, ec);
-                std::ofstream(file) << text;
-            };
-            for (const char* name : {"PopA", "PopB", "NormalA", "NormalB", "MenuA", "TipsA", "GuideA", "PreventA", "NoneA",
-                                     "DressUpView"})
-                write(name, fmt::format(R"({{"rect":{{"stretch":true}},"components":[{{"type":"Canvas"}},{{"type":"CanvasScaler"}},)"
-                                        R"({{"type":"ProbeView","className":"{}"}}]}})",
-                                        name));
-            write("Bare", R"({"components":[{"type":"ProbeView","className":"Bare"}]})");
-            write("Hollow", R"({"components":[{"type":"Canvas"}]})");
-            write("Cell", R"({"name":"Cell","components":[{"type":"ProbeView","className":"Cell"}]})");
-            write("Plain", R"({"name":"Plain"})");
-            return base.string();
-        }();
-        return root;
+        std::vector<std::pair<std::string, std::string>> layouts;
+        for (const char* name : {"PopA", "PopB", "NormalA", "NormalB", "MenuA", "TipsA", "GuideA", "PreventA", "NoneA",
+                                 "DressUpView"})
+            layouts.emplace_back(name, fmt::format(R"({{"rect":{{"stretch":true}},"components":[{{"type":"Canvas"}},{{"type":"CanvasScaler"}},)"
+                                                   R"({{"type":"ProbeView","className":"{}"}}]}})",
+                                                   name));
+        layouts.emplace_back("Bare", R"({"components":[{"type":"ProbeView","className":"Bare"}]})");
+        layouts.emplace_back("Hollow", R"({"components":[{"type":"Canvas"}]})");
+        layouts.emplace_back("Cell", R"({"name":"Cell","components":[{"type":"ProbeView","className":"Cell"}]})");
+        layouts.emplace_back("Plain", R"({"name":"Plain"})");
+        return AssetRootWith("shell", layouts);
     }
 
     sdk::FakeDevice* device_ = nullptr;

@@ -12,12 +12,31 @@ TEST_F(StartupTest, DeviceTagPicksTheLanguageColumn) {
     struct Case {
         const char* tag;
         LangID lang;
+        const char* logged;  ///< what the debug line names
     };
     const Case cases[] = {
-        {"zh-Hant-TW", LangID::繁体中文}, {"zh-Hans-CN", LangID::简体中文}, {"en-GB", LangID::英文},
-        {"en", LangID::英文},             {"it-IT", LangID::简体中文},      {"pt-BR", LangID::葡萄牙文},
-        {"zh-TW", LangID::简体中文},      {"id-ID", LangID::印地文},        {"ja-JP", LangID::日文},
-        {"es-419", LangID::西班牙文},     {"", LangID::简体中文},
+        {"zh-Hant-TW", LangID::繁体中文, "zh-Hant"},
+        {"zh-Hans-CN", LangID::简体中文, "zh-Hans"},
+        {"en-GB", LangID::英文, "en"},
+        {"en", LangID::英文, "en"},
+        {"it-IT", LangID::简体中文, "it"},
+        {"pt-BR", LangID::葡萄牙文, "pt"},
+        {"zh-TW", LangID::简体中文, "zh"},  // no script: the table has no plain "zh"
+        {"id-ID", LangID::印地文, "id"},
+        {"ja-JP", LangID::日文, "ja"},
+        {"es-419", LangID::西班牙文, "es"},
+        {"", LangID::简体中文, ""},
+        // What phones really send: extensions, private use, variants, other casing.
+        {"en-US-u-ca-gregory", LangID::英文, "en"},
+        {"zh-Hant-TW-u-nu-hanidec", LangID::繁体中文, "zh-Hant"},
+        {"ja-JP-u-ca-japanese-x-lvariant-JP", LangID::日文, "ja"},
+        {"fr-x-android", LangID::法文, "fr"},
+        {"de-DE-1996", LangID::德文, "de"},
+        {"zh-Hant", LangID::繁体中文, "zh-Hant"},
+        {"ZH-hant-tw", LangID::繁体中文, "zh-Hant"},
+        {"pt_BR", LangID::葡萄牙文, "pt"},
+        {"sr-Latn-RS", LangID::简体中文, "sr-Latn"},
+        {"x-klingon", LangID::简体中文, ""},
     };
     for (const auto& c : cases) {
         Global::Reset();
@@ -26,12 +45,11 @@ TEST_F(StartupTest, DeviceTagPicksTheLanguageColumn) {
         GameHub* hub = MakeHub();
         EXPECT_EQ(Global::HUB, hub) << c.tag;
         EXPECT_EQ(Global::langID, c.lang) << c.tag;
-        EXPECT_TRUE(log.Contains(eng::LogLevel::Debug, "安卓的当前语言：" + GameHub::CutTag(c.tag))) << c.tag;
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Debug, std::string("安卓的当前语言：") + c.logged)) << c.tag;
+        EXPECT_EQ(GameHub::LanguageKey(c.tag), c.logged) << c.tag;
         eng::Node::Destroy(hub->nodePtr());
         h().Step();
     }
-    EXPECT_EQ(GameHub::CutTag("zh-Hant-TW"), "zh-Hant");
-    EXPECT_EQ(GameHub::CutTag("en"), "en");
 }
 
 TEST_F(StartupTest, ViewBaseLifeCycle) {

@@ -154,6 +154,13 @@ TEST_F(UtilsTest, StoragePermissionOutcomes) {
     ViewBase* prompt = Global::VM->GetView("PromptBoxView");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->GetStatu(), ViewStatu::开启);
+
+    // With no dialog to show it in, the notice is still reported.
+    Utils::SetNoticeOpener(nullptr);
+    eng::LogCapture log;
+    Utils::RequestPermission([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no dialog to show the storage permission notice"));
 }
 
 }  // namespace

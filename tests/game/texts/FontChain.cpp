@@ -3,26 +3,6 @@
 #include <SDL_ttf.h>
 #include <utf8proc.h>
 
-namespace {
-
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-// Kinsoku: these never start a line...
-bool IsClosing(char32_t c) {
-    static const std::u32string kClosing = U"、。，．！？：；）」』】〉》〕ー…ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?.,:;)%";
-    return kClosing.find(c) != std::u32string::npos;
-}
-
-// ...and these never end one.
-bool IsOpening(char32_t c) {
-    static const std::u32string kOpening = U"（「『【〈《〔(";
-    return kOpening.find(c) != std::u32string::npos;
-}
-
-}  // namespace
-
 std::u32string DecodeUtf8(std::string_view utf8) {
     std::u32string out;
     const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
@@ -60,9 +40,14 @@ FontChain::FontChain(const std::string& fontDir, int pixelSize, const std::strin
     if (!latin_) error_ += latinFile + ": " + TTF_GetError() + "; ";
     cjk_ = TTF_OpenFont((fontDir + "/DroidSansFallback.ttf").c_str(), pixelSize);
     if (!cjk_) error_ += std::string("DroidSansFallback.ttf: ") + TTF_GetError();
+    pixelSize_ = pixelSize;
+    engine_ = std::make_unique<eng::FontChain>();
+    const std::vector<std::string> chain = {fontDir + "/" + latinFile, fontDir + "/DroidSansFallback.ttf"};
+    if (!engine_->Configure(chain, chain)) error_ += "the engine's font chain does not open; ";
 }
 
 FontChain::~FontChain() {
+    engine_->Reset();
     if (latin_) TTF_CloseFont(latin_);
     if (cjk_) TTF_CloseFont(cjk_);
 }
@@ -79,69 +64,18 @@ char32_t FontChain::MissingGlyph(std::string_view utf8) const {
     return 0;
 }
 
-int FontChain::Width(std::string_view utf8) const {
-    const std::u32string text = DecodeUtf8(utf8);
-    int total = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        TTF_Font* font = FontFor(text[i]);
-        size_t j = i + 1;
-        while (j < text.size() && FontFor(text[j]) == font) ++j;
-        if (font) {
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, EncodeUtf8(text.substr(i, j - i)).c_str(), &w, &h) == 0) total += w;
-        }
-        i = j;
-    }
-    return total;
-}
+int FontChain::Width(std::string_view utf8) const { return engine_->Measure({utf8, pixelSize_, false, 0}).x; }
 
 std::vector<std::string> FontChain::Wrap(std::string_view utf8, int width) const {
-    // Split into pieces that may not be broken; spaces are their own pieces.
-    const std::u32string text = DecodeUtf8(utf8);
-    std::vector<std::u32string> pieces;
-    std::u32string current;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c == U' ') {
-            if (!current.empty()) pieces.push_back(current);
-            pieces.push_back(U" ");
-            current.clear();
-            continue;
-        }
-        if (!current.empty()) {
-            const char32_t prev = current.back();
-            const bool cjkBoundary = IsCjk(c) || IsCjk(prev);
-            if (cjkBoundary && !IsClosing(c) && !IsOpening(prev)) {
-                pieces.push_back(current);
-                current.clear();
-            }
-        }
-        current.push_back(c);
-    }
-    if (!current.empty()) pieces.push_back(current);
-
     std::vector<std::string> lines;
-    std::u32string line;
-    for (const auto& piece : pieces) {
-        if (piece == U" " && line.empty()) continue;
-        std::u32string candidate = line + piece;
-        if (!line.empty() && Width(EncodeUtf8(candidate)) > width) {
-            while (!line.empty() && line.back() == U' ') line.pop_back();
-            lines.push_back(EncodeUtf8(line));
-            line = piece == U" " ? U"" : piece;
-        } else {
-            line = std::move(candidate);
-        }
-    }
-    while (!line.empty() && line.back() == U' ') line.pop_back();
-    if (!line.empty() || lines.empty()) lines.push_back(EncodeUtf8(line));
+    for (auto& [line, w] : engine_->Lines({utf8, pixelSize_, false, width})) lines.push_back(line);
+    if (lines.empty()) lines.emplace_back();
     return lines;
 }
 
 int FontChain::LinesAt(std::string_view utf8, int width) const {
-    const auto lines = Wrap(utf8, width);
-    for (const auto& line : lines)
-        if (Width(line) > width) return -1;
-    return static_cast<int>(lines.size());
+    const auto lines = engine_->Lines({utf8, pixelSize_, false, width});
+    for (const auto& [line, w] : lines)
+        if (w > width) return -1;
+    return std::max(1, static_cast<int>(lines.size()));
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/render/Font.hpp"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,7 +9,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 /// The game's label fonts as a chain: Noto Sans for every glyph it has (Latin, Cyrillic), then the
-/// CJK fallback. Measures text the way a label lays it out, run by run.
+/// CJK fallback. Lines are wrapped and measured by the engine's own layout, so what is checked is
+/// what a label shows.
 class FontChain final {
 public:
     /// `latinFile` is the first font of the chain: the regular or the bold Noto Sans.
@@ -24,17 +28,21 @@ public:
     char32_t MissingGlyph(std::string_view utf8) const;
     /// Width in pixels of one line.
     int Width(std::string_view utf8) const;
-    /// Lines of at most `width` pixels a greedy wrap needs: at spaces, and between any two CJK
-    /// characters except before closing or after opening punctuation. -1 when one unbreakable piece
-    /// is wider than `width`.
+    /// Lines a label `width` pixels wide wraps the text into; -1 when one line stays wider than
+    /// `width` (a piece that cannot be broken).
     int LinesAt(std::string_view utf8, int width) const;
-    /// The wrapped lines themselves (same rule as `LinesAt`).
+    /// The wrapped lines themselves, as a label breaks them.
     std::vector<std::string> Wrap(std::string_view utf8, int width) const;
+    /// The engine's chain of the same fonts, for layouts at other sizes.
+    eng::FontChain& Engine() const { return *engine_; }
+    int pixelSize() const { return pixelSize_; }
 
 private:
     TTF_Font* latin_ = nullptr;
     TTF_Font* cjk_ = nullptr;
     std::string error_;
+    int pixelSize_ = 0;
+    std::unique_ptr<eng::FontChain> engine_;
 };
 
 /// UTF-8 to code points; invalid bytes become U+FFFD, which no font of ours provides.

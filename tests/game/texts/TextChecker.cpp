@@ -1,5 +1,10 @@
 #include "tests/game/texts/TextChecker.hpp"
 
+#include "engine/core/Node.hpp"
+#include "engine/template/Template.hpp"
+#include "engine/ui/LayoutController.hpp"
+#include "engine/ui/Text.hpp"
+
 #include <fmt/format.h>
 
 #include <regex>
@@ -16,7 +21,39 @@ TextRules GameTextRules() {
     rules.samples["10024"] = {{0, "2"}};
     rules.samples["10332"] = {{0, "6"}};  // the house ad's seconds left
     rules.distinctPairs = {{"10037", "10038"}, {"10091", "10092"}};
+    // The prompt box: its message, and the labels of its two buttons.
+    for (const char* id : {"10079", "10085"}) rules.shownIn[id] = {"PromptBoxView/panel/txtContent"};
+    for (const char* id : {"10058", "10037", "10038"})
+        rules.shownIn[id] = {"PromptBoxView/panel/btn1/text", "PromptBoxView/panel/btn2/text"};
     return rules;
+}
+
+bool LoadLabel(const std::string& path, Label& label, std::string& error) {
+    const size_t slash = path.find('/');
+    const std::string screen = path.substr(0, slash), node = slash == std::string::npos ? "" : path.substr(slash + 1);
+    auto root = eng::Templates::Instantiate(screen);
+    if (!root) {
+        error = fmt::format("label {}: the template {} does not build", path, screen);
+        return false;
+    }
+    root->SetRootSize({1080, 1920});
+    eng::LayoutRebuilder::ForceRebuild(*root);
+    eng::Node* n = node.empty() ? root.get() : root->Find(node);
+    eng::Text* text = n ? n->GetComponent<eng::Text>() : nullptr;
+    if (!text) {
+        error = fmt::format("label {}: no Text at {} in {}", path, node, screen);
+        return false;
+    }
+    label.path = path;
+    label.width = static_cast<int>(n->Size().x);
+    label.height = static_cast<int>(n->Size().y);
+    label.fontSize = text->fontSize;
+    label.minSize = text->minSize;
+    label.bold = text->bold;
+    label.bestFit = text->bestFit;
+    label.wrap = text->wrap;
+    label.lineSpacing = text->lineSpacing;
+    return true;
 }
 
 std::set<int> Placeholders(const std::string& text) {
@@ -49,15 +86,53 @@ std::string WithSampleValues(const std::string& code, const std::string& text, c
     return out;
 }
 
+const std::u32string kNeverStarts = U"。、，．：；！？ー）」』】〉》〕ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?.,:;)%";
+const std::u32string kNeverEnds = U"（「『【〈《〔(";
+
+void CheckLineBreaks(const std::string& code, int lang, const std::vector<std::string>& lines, const std::string& where,
+                     std::vector<std::string>& faults) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u32string line = DecodeUtf8(lines[i]);
+        if (line.empty()) continue;
+        if (i > 0 && kNeverStarts.find(line.front()) != std::u32string::npos)
+            faults.push_back(fmt::format("text {}: {} line {} starts with \"{}\" {}", code, kLanguageTags[lang], i + 1,
+                                         EncodeUtf8(line.substr(0, 1)), where));
+        if (i + 1 < lines.size() && kNeverEnds.find(line.back()) != std::u32string::npos)
+            faults.push_back(fmt::format("text {}: {} line {} ends with \"{}\" {}", code, kLanguageTags[lang], i + 1,
+                                         EncodeUtf8(line.substr(line.size() - 1)), where));
+    }
+}
+
 void CheckFit(const std::string& code, const std::string& text, int lang, int maxLines, const FontChain& fonts,
               const char* face, const TextRules& rules, std::vector<std::string>& faults) {
-    const int lines = fonts.LinesAt(WithSampleValues(code, text, rules), rules.labelWidth);
+    const std::string shown = WithSampleValues(code, text, rules);
+    const int lines = fonts.LinesAt(shown, rules.labelWidth);
     if (lines < 0)
         faults.push_back(fmt::format("text {}: {} text has a word wider than {} units{}", code, kLanguageTags[lang],
                                      rules.labelWidth, face));
     else if (lines > maxLines)
         faults.push_back(fmt::format("text {}: {} text needs {} lines of {} units{}, its label has {}", code,
                                      kLanguageTags[lang], lines, rules.labelWidth, face, maxLines));
+    CheckLineBreaks(code, lang, fonts.Wrap(shown, rules.labelWidth), fmt::format("in {} units{}", rules.labelWidth, face),
+                    faults);
+}
+
+// The text in a label of a screen, laid out as the label lays it out.
+void CheckInLabel(const std::string& code, const std::string& text, int lang, const Label& label, const FontChain& fonts,
+                  const FontChain* boldFonts, const TextRules& rules, std::vector<std::string>& faults) {
+    eng::FontChain& chain = (label.bold && boldFonts ? *boldFonts : fonts).Engine();
+    const std::string shown = WithSampleValues(code, text, rules);
+    eng::TextLayoutRequest req{shown, label.fontSize, label.bold, label.wrap ? label.width : 0,
+                               eng::TextAnchor::MiddleCenter, label.lineSpacing};
+    if (label.bestFit) req.pixelSize = chain.FitSize(req, {label.width, label.height}, label.minSize);
+    const SDL_Point size = chain.Measure(req);
+    if (size.x > label.width + 1 || size.y > label.height + 1)
+        faults.push_back(fmt::format("text {}: {} text needs {}x{} at {} px{}, {} is {}x{}", code, kLanguageTags[lang], size.x,
+                                     size.y, req.pixelSize, label.bestFit ? " (its best fit)" : "", label.path, label.width,
+                                     label.height));
+    std::vector<std::string> lines;
+    for (auto& [line, w] : chain.Lines(req)) lines.push_back(line);
+    CheckLineBreaks(code, lang, lines, "in " + label.path, faults);
 }
 
 void CheckTexts(const std::string& code, const std::vector<std::string>& texts, int maxLines, const FontChain* fonts,
@@ -83,6 +158,15 @@ void CheckTexts(const std::string& code, const std::vector<std::string>& texts, 
                                          kLanguageTags[lang], static_cast<uint32_t>(missing)));
         CheckFit(code, text, lang, maxLines, *fonts, "", rules, faults);
         if (boldFonts) CheckFit(code, text, lang, maxLines, *boldFonts, " in bold", rules, faults);
+        if (auto shown = rules.shownIn.find(code); shown != rules.shownIn.end())
+            for (const auto& path : shown->second) {
+                auto label = rules.labels.find(path);
+                if (label == rules.labels.end()) {
+                    if (lang == 0) faults.push_back(fmt::format("text {}: its label {} is not loaded", code, path));
+                    continue;
+                }
+                CheckInLabel(code, text, lang, label->second, *fonts, boldFonts, rules, faults);
+            }
     }
 }
 

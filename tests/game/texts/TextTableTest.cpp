@@ -1,5 +1,10 @@
 #include "tests/game/texts/TextChecker.hpp"
 
+#include "engine/app/Screen.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/template/ComponentFactory.hpp"
+#include "game/GameBoot.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,8 +51,54 @@ TEST(LanguageTable, EveryTextIsThereInElevenLanguagesFitsItsLabelAndHasItsGlyphs
     ASSERT_TRUE(BoldFonts().Ok()) << BoldFonts().Error();
     const auto table = LoadJson(std::string(ATELIER_ASSET_DIR) + "/Data/LanguageConfig.json");
     ASSERT_FALSE(table.is_discarded()) << "Data/LanguageConfig.json does not parse";
-    const auto faults = CheckLanguageTable(table, &Fonts(), GameTextRules(), &BoldFonts());
+    TextRules rules = GameTextRules();
+    // The labels of the screens, as their templates lay them out.
+    eng::Resources::SetRoot(ATELIER_ASSET_DIR);
+    eng::Screen::Configure(1080, 1920);
+    RegisterGameComponents(eng::ComponentFactory::Instance());
+    for (const auto& [id, paths] : rules.shownIn)
+        for (const auto& path : paths) {
+            Label label;
+            std::string error;
+            ASSERT_TRUE(LoadLabel(path, label, error)) << error;
+            rules.labels[path] = label;
+        }
+    const auto faults = CheckLanguageTable(table, &Fonts(), rules, &BoldFonts());
     EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+// A text too long for a label is reported with the room it needed, unless the label may shrink it
+// (best fit) to a size at which it fits.
+TEST(LanguageTableChecker, ATextMustFitEachLabelItIsShownInShrinkingOnlyAsTheLabelAllows) {
+    ASSERT_TRUE(Fonts().Ok()) << Fonts().Error();
+    TextRules rules;
+    rules.shownIn["20010"] = {"Small/label"};
+    const nlohmann::json table = {
+        {"data_cache", nlohmann::json::array({Row("20010", Eleven("Please allow it in your phone's settings."), 3)})}};
+    Label label;
+    label.path = "Small/label";
+    label.width = 420;
+    label.height = 70;
+    label.fontSize = 48;
+    rules.labels[label.path] = label;
+    auto faults = CheckLanguageTable(table, &Fonts(), rules);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("text 20010: zh-Hans text needs "), std::string::npos) << Lines(faults);
+    EXPECT_NE(faults[0].find(" at 48 px, Small/label is 420x70"), std::string::npos) << Lines(faults);
+
+    rules.labels[label.path].bestFit = true;
+    rules.labels[label.path].minSize = 12;
+    EXPECT_TRUE(CheckLanguageTable(table, &Fonts(), rules).empty()) << Lines(CheckLanguageTable(table, &Fonts(), rules));
+
+    rules.labels[label.path].minSize = 40;
+    faults = CheckLanguageTable(table, &Fonts(), rules);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("(its best fit), Small/label is 420x70"), std::string::npos) << Lines(faults);
+
+    rules.labels.clear();
+    faults = CheckLanguageTable(table, &Fonts(), rules);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), "text 20010: its label Small/label is not loaded"), faults.end())
+        << Lines(faults);
 }
 
 TEST(LanguageTable, FormatStringsCarryThePlaceholdersTheirCallersFill) {

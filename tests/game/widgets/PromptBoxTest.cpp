@@ -14,7 +14,9 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/WidgetsComponents.hpp"
 #include "tests/support/TestSupport.hpp"
+#include "tests/support/GameStatics.hpp"
 
 #include <optional>
 
@@ -24,11 +26,11 @@ namespace {
 class PromptBoxTest : public SceneTest {
 protected:
     void SetUp() override {
-        ResetStatics();
+        ResetGameStatics();
         eng::Prefs::Reset();
         eng::Prefs::Open(":memory:");
         RegisterGameComponents(eng::ComponentFactory::Instance());
-        PromptBoxView::Register(eng::ComponentFactory::Instance());
+        RegisterWidgetsComponents(eng::ComponentFactory::Instance());
         SceneTest::SetUp();
         // Something behind the dim, so the captures show the box as the player sees it.
         eng::Node* behind = scene().CreateNode("behind");
@@ -44,15 +46,8 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        ResetStatics();
+        ResetGameStatics();
         eng::Prefs::Reset();
-    }
-    static void ResetStatics() {
-        ViewManager::Reset();
-        Storage::Reset();
-        Global::Reset();
-        EventHub::Reset();
-        eng::Tween::Reset();
     }
 
     /// Opens the box with a request whose answers are recorded, and lets it pop in.
@@ -71,8 +66,8 @@ protected:
         d->btn2Color = popBtnColorType::red;
         return d;
     }
-    static bool Shown(eng::Button* b, const char* child) { return b->node().Find(child)->activeSelf(); }
-    static eng::Color Label(eng::Button* b) { return b->node().Find("text")->GetComponent<eng::Text>()->color; }
+    static bool Shown(const eng::Ref<eng::Button>& b, const char* child) { return b->node().Find(child)->activeSelf(); }
+    static eng::Color Label(const eng::Ref<eng::Button>& b) { return b->node().Find("text")->GetComponent<eng::Text>()->color; }
 
     ViewManager* vm_ = nullptr;
     std::vector<std::string> answers_;

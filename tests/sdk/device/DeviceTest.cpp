@@ -72,7 +72,10 @@ TEST(DesktopDevice, AnswersPermissionAtOnceAndOpensOnlySafeAddresses) {
     eng::LogCapture log;
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://a b", "", "https://", "ftp://x/y"})
         EXPECT_FALSE(device.OpenUrl(url)) << url;
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 6);
+    // Six refusals: the line, then the count of its repeats.
+    eng::Log::Flush();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "repeated 5 times"));
     for (const char* url : {"https://example.org/privacy", "HTTP://example.org", "mailto:a@b.c",
                             "market://details?id=com.atelier.dressup"})
         EXPECT_TRUE(Device::IsOpenableUrl(url)) << url;

@@ -1,7 +1,8 @@
-#include "engine/ui/WidgetDemo.hpp"
+#include "tests/harness/WidgetDemo.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
+#include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -78,5 +79,7 @@ void WidgetDemo::Start() {
             });
     }
 }
+
+void RegisterDemoComponents(ComponentFactory& factory) { factory.Register<WidgetDemo>("WidgetDemo", nullptr); }
 
 }  // namespace eng

@@ -2,9 +2,12 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <string>
+
 namespace eng {
 
 class Button;
+class ComponentFactory;
 class InputField;
 class Node;
 class Text;
@@ -27,5 +30,8 @@ private:
     Ref<Text> buttonLabel_;
     int taps_ = 0;
 };
+
+/// Adds the showcase to the template factory; the game's own factory does not know it.
+void RegisterDemoComponents(ComponentFactory& factory);
 
 }  // namespace eng

@@ -1,12 +1,10 @@
-#include "engine/app/Harness.hpp"
+#include "tests/harness/Harness.hpp"
 
 #include "engine/app/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/io/Resources.hpp"
-
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/core/Ref.hpp"
+#include "sdk/ads/AdMediation.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+class Image;
+class Text;
+class MusicSource;
+}  // namespace eng
+
+namespace sdk {
+
+/// How the house network behaves; the desktop build fills it from the SDK configuration.
+struct HouseAdSettings {
+    double fillRate = 1;
+    double loadSeconds = 1;
+    double rewardedSeconds = 6;
+    double interstitialSeconds = 4;
+    std::vector<std::string> creatives;
+    std::string countdownRing = "HouseAd/countdown_ring";
+    std::string countdownTrack = "HouseAd/countdown_track";
+    std::string closeButton = "HouseAd/close";
+    std::uint32_t seed = 20261224;
+};
+
+/// The network of the desktop build: our own ads. A load succeeds after the load time when a
+/// seeded draw falls within the fill rate. A showing is a real full-screen overlay above every
+/// layer of the game (the guide and the tap ripple included) that takes every tap: the creative,
+/// an "Ad" badge, a countdown ring on real time that stands still while the window is minimised
+/// or out of focus, and a close button. Music is paused while it shows. A rewarded ad rewards only
+/// when its countdown ends and may be closed earlier without the reward; an interstitial offers its
+/// close once its countdown ends. Escape (the phone's back button) presses the close button when
+/// it is offered.
+class HouseAdNetwork final : public AdMediation {
+public:
+    explicit HouseAdNetwork(HouseAdSettings settings);
+    ~HouseAdNetwork() override;
+
+    /// Above the game's highest layers (the guide and ripple draw at 3000 and above).
+    static constexpr int kSortingOrder = 32000;
+    static constexpr const char* kOverlayName = "HouseAdOverlay";
+
+    /// The overlay on screen; null when none shows.
+    eng::Node* overlay() const { return overlay_.Get(); }
+    /// Seconds of countdown run so far in the current showing.
+    double elapsed() const { return elapsed_; }
+    bool paused() const;
+    /// Presses the close button when it is offered (what a tap on it does). False when it is not.
+    bool PressClose();
+
+protected:
+    void StartLoad(AdFormat format, const std::string& unitId) override;
+    void StartShow(AdFormat format, const std::string& unitId) override;
+    void Advance(double now) override;
+
+private:
+    struct PendingLoad {
+        std::string unitId;
+        double due = 0;
+    };
+    struct Focus;
+    void BuildOverlay(AdFormat format);
+    void Refresh();
+    void EndShowing();
+
+    HouseAdSettings settings_;
+    std::mt19937 draw_;
+    std::vector<PendingLoad> loads_;
+    std::shared_ptr<Focus> focus_;
+    double lastAdvance_ = -1;
+
+    // The current showing.
+    std::string showingUnit_;
+    AdFormat showingFormat_ = AdFormat::Interstitial;
+    double elapsed_ = 0;
+    bool countdownDone_ = false;
+    int shows_ = 0;
+    eng::Ref<eng::Node> overlay_;
+    eng::Ref<eng::Image> ringFill_;
+    eng::Ref<eng::Text> seconds_;
+    eng::Ref<eng::Text> caption_;
+    eng::Ref<eng::Node> close_;
+    std::vector<eng::Ref<eng::MusicSource>> pausedMusic_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,177 @@
+#include "engine/app/App.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "sdk/ads/HouseAdNetwork.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
+
+namespace {
+
+/// The game with the desktop build's house network, drawn at the given window size.
+class HouseAdTest : public AdsTest {
+protected:
+    void LaunchHouse() {
+        sdk::HouseAdSettings s;
+        s.fillRate = 1;
+        s.loadSeconds = 1;
+        s.rewardedSeconds = 6;
+        s.interstitialSeconds = 4;
+        s.creatives = {"HouseAd/ad_1", "HouseAd/ad_2", "HouseAd/ad_3"};
+        auto net = std::make_unique<sdk::HouseAdNetwork>(s);
+        house_ = net.get();
+        LaunchWith(std::move(net));
+        StepTo(2);  // both units loaded
+    }
+    /// A full-screen button on a canvas above the guide layer, to see whether taps get through.
+    eng::Button* ProbeButton() {
+        eng::Node* n = scene().CreateNode("probe");
+        n->rect.Stretch();
+        auto* canvas = n->AddComponent<eng::Canvas>();
+        canvas->sortingOrder = 3900;
+        canvas->overrideSorting = true;
+        n->AddComponent<eng::Image>()->color = eng::Color{1, 1, 1, 0.01f};
+        auto* button = n->AddComponent<eng::Button>();
+        button->onClick.AddListener([this] { ++probeClicks_; });
+        return button;
+    }
+    void TapCentre() { h().TapAt({float(options_.width) / 2, float(options_.height) / 2}); }
+    bool TapClose() {
+        eng::Node* overlay = house_->overlay();
+        eng::Node* close = overlay ? overlay->Find("close") : nullptr;
+        if (!close || !close->activeInHierarchy()) return false;
+        return h().TapNode(*close);
+    }
+    std::string Caption() {
+        eng::Node* n = house_->overlay() ? house_->overlay()->Find("captionBar/caption") : nullptr;
+        return n ? n->GetComponent<eng::Text>()->text() : "";
+    }
+
+    sdk::HouseAdNetwork* house_ = nullptr;
+    int probeClicks_ = 0;
+};
+
+TEST_F(HouseAdTest, ARewardedHouseAdCoversEverythingTakesEveryTapAndRewardsOnlyAtTheEnd) {
+    LaunchHouse();
+    ProbeButton();
+    std::vector<bool> results;
+    Global::AD->ShowReward([&](bool ok) { results.push_back(ok); }, "解锁相册");
+    h().Step(2);
+    eng::Node* overlay = house_->overlay();
+    ASSERT_NE(overlay, nullptr);
+    const int order = overlay->GetComponent<eng::Canvas>()->sortingOrder;
+    for (eng::Canvas* c : scene().FindComponents<eng::Canvas>())
+        if (&c->node() != overlay) {
+            EXPECT_LT(c->sortingOrder, order) << c->node().name();
+        }
+    EXPECT_GE(order, 3000);
+    TapCentre();
+    EXPECT_EQ(probeClicks_, 0) << "the overlay takes the tap";
+
+    StepTo(Now() + 3 - 2.0 / 60);
+    EXPECT_NEAR(house_->elapsed(), 3, 0.05);
+    EXPECT_EQ(Caption(), "Reward in 3 s");
+    EXPECT_TRUE(results.empty());
+    h().Capture();
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_rewarded_halfway.png")));
+
+    // Out of focus and minimised, the countdown stands still.
+    for (auto& f : eng::AppEvents::onFocus) f(false);
+    h().StepSeconds(2);
+    EXPECT_NEAR(house_->elapsed(), 3, 0.05);
+    for (auto& f : eng::AppEvents::onFocus) f(true);
+    for (auto& f : eng::AppEvents::onPause) f(true);
+    h().StepSeconds(1);
+    EXPECT_NEAR(house_->elapsed(), 3, 0.05);
+    for (auto& f : eng::AppEvents::onPause) f(false);
+
+    h().StepSeconds(3.1f);
+    EXPECT_EQ(Caption(), "Reward earned! You can close the ad");
+    EXPECT_TRUE(wrapper()->RVListener->PlayFinish);
+    EXPECT_TRUE(results.empty()) << "the request ends when the ad is closed";
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_rewarded_after_reward.png")));
+    ASSERT_TRUE(TapClose());
+    h().Step(2);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(house_->overlay(), nullptr);
+    EXPECT_FALSE(Global::AD->MaskShown());
+    TapCentre();
+    EXPECT_EQ(probeClicks_, 1) << "taps reach the game again";
+}
+
+TEST_F(HouseAdTest, ClosingARewardedHouseAdEarlyGivesNoRewardAndTheMusicGoesOn) {
+    LaunchHouse();
+    auto* music = scene().CreateNode("music")->AddComponent<eng::MusicSource>();
+    ASSERT_TRUE(music->SetClip("Audio/BG"));
+    music->Play();
+    ASSERT_TRUE(music->isPlaying());
+    std::vector<bool> results;
+    Global::AD->ShowReward([&](bool ok) { results.push_back(ok); }, "随机装扮");
+    h().StepSeconds(2);
+    EXPECT_TRUE(music->isPaused()) << "no music under the ad";
+    EscapeFrame();
+    h().Step(2);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FLOAT_EQ(wrapper()->TotalVideoPlayCount(), 0);
+    EXPECT_FALSE(music->isPaused());
+    EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(HouseAdTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
+    LaunchHouse();
+    wrapper()->IvLastPlayTime = -wrapper()->IVInterval;  // as if a minute had passed since the last one
+    std::vector<IvPlayEvent> outcomes;
+    Global::AD->ShowInterstitial([&](IvPlayEvent e) { outcomes.push_back(e); }, AdDes::换装界面返回主界面, 1);
+    h().StepSeconds(1);
+    ASSERT_NE(house_->overlay(), nullptr);
+    EXPECT_FALSE(house_->overlay()->Find("close")->activeSelf());
+    EXPECT_EQ(Caption(), "You can close the ad in 3 s");
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_interstitial_before_close.png")));
+    EscapeFrame();
+    EXPECT_NE(house_->overlay(), nullptr) << "Escape does nothing while the close is not offered";
+    StepTo(Now() + 3.1);
+    EXPECT_TRUE(house_->overlay()->Find("close")->activeSelf());
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_interstitial_close_shown.png")));
+    EXPECT_TRUE(outcomes.empty());
+    EscapeFrame();
+    h().Step(2);
+    EXPECT_EQ(outcomes, std::vector<IvPlayEvent>{IvPlayEvent::succeed});
+    EXPECT_EQ(house_->overlay(), nullptr);
+}
+
+TEST_F(AdsTest, TheMaskWithItsLoadingTipCoversTheWaitForAnAd) {
+    Launch();
+    Global::AD->ShowReward({}, "随机装扮");
+    h().StepSeconds(1.2f);
+    ASSERT_TRUE(Global::AD->MaskShown());
+    eng::Node* tip = Global::AD->node().Find(AdvertView::kTipPath);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->activeInHierarchy());
+    const std::string label = tip->Find("text")->GetComponent<eng::Text>()->text();
+    EXPECT_EQ(label, "Loading...") << "two dots added after 1.2 s";
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_mask_loading_tip.png")));
+    StepTo(Now() + 6);
+    EXPECT_FALSE(Global::AD->MaskShown());
+}
+
+class HouseAdTablet : public HouseAdTest {
+protected:
+    HouseAdTablet() {
+        options_.width = 1536;
+        options_.height = 2048;
+    }
+};
+
+TEST_F(HouseAdTablet, TheOverlayFillsAWiderWindow) {
+    LaunchHouse();
+    Global::AD->ShowReward({}, "随机装扮");
+    h().StepSeconds(2);
+    ASSERT_NE(house_->overlay(), nullptr);
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_rewarded_1536x2048.png")));
+    const SDL_Color corner = h().PixelAt(4, 4);
+    EXPECT_LT(int(corner.r) + corner.g + corner.b, 120) << "the shade covers the letter-box bars";
+}
+
+}  // namespace
