@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
@@ -16,10 +17,13 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +36,7 @@ constexpr float kDollScale = 0.9f;  // the dress-up screen's
 constexpr Vec2 kDollCanvas{1000, 1800};
 
 // A soft-edged ellipse filling a w x h picture, in one colour with some shading.
-std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+Surface EllipsePixels(int w, int h, SDL_Color c) {
     Surface s = Surface::CreateRgba(w, h);
     SDL_LockSurface(s.get());
     for (int y = 0; y < h; ++y)
@@ -45,7 +49,30 @@ std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::Spri
             p[0] = uint8_t(c.r * shade), p[1] = uint8_t(c.g * shade), p[2] = uint8_t(c.b * shade), p[3] = uint8_t(a * 255);
         }
     SDL_UnlockSurface(s.get());
+    return s;
+}
+
+std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+    Surface s = EllipsePixels(w, h, c);
     return Resources::MakeSprite(s.get(), name, info);
+}
+
+// The character's pieces come from files, as the game's do, so a path that can decode a picture
+// again may give up its full-size pixels. Written once per machine (the pictures never change).
+std::shared_ptr<Sprite> EllipseFile(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / "atelier-frame-bench";
+    std::string file = (dir / fmt::format("{}-{}x{}-{}-{}-{}.png", name, w, h, c.r, c.g, c.b)).string();
+    if (!std::filesystem::exists(file)) {
+        std::filesystem::create_directories(dir);
+        Surface s = EllipsePixels(w, h, c);
+        std::string part = file + "." + std::to_string(::getpid());
+        if (IMG_SavePNG(s.get(), part.c_str()) != 0) std::abort();
+        std::filesystem::rename(part, file);
+    }
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto sprite = SpriteFromDecoded(decoded, name, info);
+    if (!sprite) std::abort();
+    return sprite;
 }
 
 struct Layer {
@@ -105,7 +132,7 @@ Frame Build(bool engineScene) {
         Resources::SpriteInfo info;
         info.x = x, info.y = y, info.w = w, info.h = h, info.cw = kDollCanvas.x, info.ch = kDollCanvas.y;
         SDL_Color c{Uint8(60 + (i * 53) % 190), Uint8(60 + (i * 91) % 190), Uint8(60 + (i * 31) % 190), 255};
-        auto sprite = Ellipse(int(w), int(h), c, &info, "layer" + std::to_string(i));
+        auto sprite = EllipseFile(int(w), int(h), c, &info, "layer" + std::to_string(i));
         Node* parent = f.doll;
         bool masked = i == 20 || i == 35 || i == 50 || i == 65;
         if (masked && engineScene) {
@@ -115,7 +142,7 @@ Frame Build(bool engineScene) {
             parent = f.doll->AddChild("Mask" + std::to_string(i));
             parent->rect.Stretch();
             auto* mimg = parent->AddComponent<Image>();
-            mimg->sprite = Ellipse(int(w), int(h * 2 / 3), {255, 255, 255, 255}, &mi, "mask" + std::to_string(i));
+            mimg->sprite = EllipseFile(int(w), int(h * 2 / 3), {255, 255, 255, 255}, &mi, "mask" + std::to_string(i));
             parent->AddComponent<Mask>()->showMaskGraphic = false;
         }
         Node* n = parent->AddChild("Layer" + std::to_string(i));
@@ -127,7 +154,7 @@ Frame Build(bool engineScene) {
             if (i % 4 == 1) img->material = materials[size_t(i / 4) % materials.size()];
             if (i == 40) {
                 f.changing = img;
-                f.alternate = Ellipse(int(w), int(h), {200, 40, 90, 255}, &info, "alternate");
+                f.alternate = EllipseFile(int(w), int(h), {200, 40, 90, 255}, &info, "alternate");
             }
         }
         f.layers.push_back({sprite, {dollOrigin.x + x * kDollScale, dollOrigin.y + y * kDollScale, w * kDollScale, h * kDollScale}});

@@ -16,6 +16,10 @@
 #include "engine/tween/Tween.hpp"
 
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -250,6 +254,12 @@ bool App::Init() {
         renderer_->SetCpuCompositing(cpu);
         Texture::deferUploads = cpu;
         if (cpu) {
+#ifdef __GLIBC__
+            // Pictures and scaled pieces are large and come and go with the outfit, many made on
+            // worker threads: each in its own mapping goes back to the system when freed instead
+            // of staying in a thread's heap.
+            mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
             pool_ = std::make_unique<WorkerPool>(WorkerPool::DefaultWorkers());
             WorkerPool::SetCurrent(pool_.get());
         }

@@ -23,8 +23,9 @@ namespace eng {
 
 /// One piece scaled to its place on the target: premultiplied RGBA32, or alpha only for masks.
 struct CpuCompositor::Scaled {
-    std::weak_ptr<const PixelBuffer> source;
+    std::weak_ptr<const void> source;         // the pixels, or the texture that can decode them again
     std::shared_ptr<const PixelBuffer> hold;  // set only while waiting to be scaled
+    std::shared_ptr<const Texture> reload;    // the same, for a picture whose pixels were given up
     SDL_Rect region{0, 0, 0, 0};
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the picture's rectangle in target pixels (at the cache's whole-pixel origin)
     int ix = 0, iy = 0, w = 0, h = 0;      // the covered pixels, relative to floor(x0), floor(y0)
@@ -75,13 +76,19 @@ pixman_image_t* SolidMask(SDL_Color c) {
 }
 
 void Scale(CpuCompositor::Scaled& s) {
-    const PixelBuffer& src = *s.hold;
     if (s.w <= 0 || s.h <= 0) {
         s.ready = true;
+        s.hold.reset();
         return;
     }
     size_t stride = s.alphaOnly ? size_t((s.w + 3) / 4 * 4) : size_t(s.w) * 4;
     s.pixels.assign(stride * size_t(s.h), 0);
+    if (!s.hold && s.reload) s.hold = s.reload->LoadCpuPixels();
+    if (!s.hold) {  // the file went away or broke since: the piece shows nothing
+        s.ready = true;
+        return;
+    }
+    const PixelBuffer& src = *s.hold;
     auto* srcBits = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(src.rgba.data()) +
                                                 (size_t(s.region.y) * size_t(src.width) + size_t(s.region.x)) * 4);
     pixman_image_t* in = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.region.w, s.region.h, srcBits, src.width * 4);
@@ -227,6 +234,25 @@ void Covered(float v0, float v1, int& first, int& end) {
 
 }  // namespace
 
+CpuCompositor::Source CpuCompositor::SourceOf(const std::shared_ptr<Texture>& texture) {
+    Source src;
+    if (texture->reloadable()) {
+        // Decoded again by the worker that scales it, if it was given up.
+        src.identity = texture;
+        src.reload = texture;
+        src.width = texture->width();
+        src.height = texture->height();
+        return src;
+    }
+    src.pixels = texture->CpuPixelsForCompositing();
+    if (!src.pixels) src.pixels = ReadTexturePixels(texture);
+    if (!src.pixels) return src;
+    src.identity = src.pixels;
+    src.width = src.pixels->width;
+    src.height = src.pixels->height;
+    return src;
+}
+
 CpuCompositor::CpuCompositor() = default;
 CpuCompositor::~CpuCompositor() = default;
 
@@ -236,7 +262,7 @@ size_t CpuCompositor::cacheBytes() const {
     return total;
 }
 
-std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::shared_ptr<const PixelBuffer>& src, SDL_Rect region,
+std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const Source& src, SDL_Rect region,
                                                                 float x0, float y0, float x1, float y1, bool alphaOnly,
                                                                 bool border, HsvShift shift, bool recolour, SDL_Color tint,
                                                                 SDL_Rect clip) {
@@ -244,7 +270,7 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::share
     // reuses the piece.
     float fx = x0 - std::floor(x0), fy = y0 - std::floor(y0);
     float qx = std::round(fx * 256) / 256, qy = std::round(fy * 256) / 256;
-    uint64_t key = Mix(uint64_t(reinterpret_cast<uintptr_t>(src.get())), uint64_t(uint32_t(region.x)) << 32 | uint32_t(region.y));
+    uint64_t key = Mix(uint64_t(reinterpret_cast<uintptr_t>(src.identity.get())), uint64_t(uint32_t(region.x)) << 32 | uint32_t(region.y));
     key = Mix(key, uint64_t(uint32_t(region.w)) << 32 | uint32_t(region.h));
     key = Mix(key, Bits(qx) << 32 | Bits(qy));
     key = Mix(key, Bits(x1 - x0) << 32 | Bits(y1 - y0));
@@ -263,13 +289,14 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const std::share
     key = Mix(key, uint64_t(uint32_t(ix)) << 32 | uint32_t(iy));
     key = Mix(key, uint64_t(uint32_t(ex)) << 32 | uint32_t(ey));
     auto& slot = cache_[key];
-    if (slot && slot->source.lock() == src) {
+    if (slot && slot->source.lock() == src.identity) {
         slot->lastBuild = build_;
         return slot;
     }
     auto s = std::make_shared<Scaled>();
-    s->source = src;
-    s->hold = src;
+    s->source = src.identity;
+    s->hold = src.pixels;
+    s->reload = src.reload;
     s->region = region;
     s->x0 = qx, s->x1 = qx + (x1 - x0), s->y0 = qy, s->y1 = qy + (y1 - y0);
     s->ix = ix;
@@ -310,11 +337,10 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
         Rect p = SpritePictureRect(sprite, r);
         Vec2 a = toPixel.Apply({p.x, p.YMax()}), b = toPixel.Apply({p.XMax(), p.y});
         if (!(a.x < b.x && a.y < b.y)) return true;  // zero size
-        std::shared_ptr<const PixelBuffer> px = sprite.texture->CpuPixelsForCompositing();
-        if (!px) px = ReadTexturePixels(sprite.texture);
-        if (!px) return false;
+        Source px = SourceOf(sprite.texture);
+        if (!px.identity) return false;
         SDL_Rect region = sprite.region;
-        SDL_Rect whole{0, 0, px->width, px->height};
+        SDL_Rect whole{0, 0, px.width, px.height};
         if (!Intersect(region, whole, region)) return true;
         HsvShift shift;
         bool recolour = false;
@@ -415,11 +441,10 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
             } else {
                 Rect p = SpritePictureRect(*sprite, img->DrawRect(info.localRect));
                 Vec2 a = m.Apply({p.x, p.YMax()}), b = m.Apply({p.XMax(), p.y});
-                std::shared_ptr<const PixelBuffer> px = sprite->texture->CpuPixelsForCompositing();
-                if (!px) px = ReadTexturePixels(sprite->texture);
+                Source px = SourceOf(sprite->texture);
                 SDL_Rect region = sprite->region;
-                SDL_Rect whole{0, 0, px ? px->width : 0, px ? px->height : 0};
-                if (!px) {
+                SDL_Rect whole{0, 0, px.width, px.height};
+                if (!px.identity) {
                     ok = false;
                     return false;
                 }
@@ -502,6 +527,9 @@ void CpuCompositor::DropUnused() {
 void CpuCompositor::Composite(WorkerPool* pool) {
     scaledLast_ = int(pending_.size());
     WorkerPool::RunOn(pool, pending_.size(), [this](size_t i) { Scale(*pending_[i]); });
+    // What can be decoded again is not kept at full size once scaled.
+    for (auto& s : pending_)
+        if (s->reload) s->reload->DropCpuPixels(), s->reload.reset();
     pending_.clear();
     DropUnused();
 

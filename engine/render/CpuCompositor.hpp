@@ -52,7 +52,14 @@ public:
     struct Op;
 
 private:
-    std::shared_ptr<Scaled> ScaledFor(const std::shared_ptr<const PixelBuffer>& src, SDL_Rect region, float x0, float y0, float x1,
+    struct Source {
+        std::shared_ptr<const void> identity;  // what a scaled piece is of, while it lives
+        std::shared_ptr<const PixelBuffer> pixels;
+        std::shared_ptr<const Texture> reload;
+        int width = 0, height = 0;
+    };
+    static Source SourceOf(const std::shared_ptr<Texture>& texture);
+    std::shared_ptr<Scaled> ScaledFor(const Source& src, SDL_Rect region, float x0, float y0, float x1,
                                       float y1, bool alphaOnly, bool border, HsvShift shift, bool recolour, SDL_Color tint, SDL_Rect clip);
     void DropUnused();
 

@@ -46,18 +46,104 @@ Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std
     ++SdlObjectCounts::textures;
 }
 
+namespace {
+// Reloadable textures holding CPU pixels, oldest first. Pixel pointers of those textures are
+// read and written under this lock, since the compositor's workers reload them.
+struct ReloadRegistry {
+    std::mutex mutex;
+    std::list<const Texture*> held;
+    size_t bytes = 0;
+};
+ReloadRegistry& Registry() {
+    static ReloadRegistry r;
+    return r;
+}
+size_t BytesOf(const std::shared_ptr<const PixelBuffer>& p) { return p ? p->rgba.size() : 0; }
+}  // namespace
+
+void Texture::Track() const {
+    auto& reg = Registry();
+    if (tracked_) reg.held.erase(trackedAt_);
+    else reg.bytes += BytesOf(pixels_);
+    trackedAt_ = reg.held.insert(reg.held.end(), this);
+    tracked_ = true;
+    // The oldest go first; the one just used stays whatever its size.
+    while (reg.bytes > reloadableBudget && reg.held.front() != this) {
+        const Texture* old = reg.held.front();
+        old->Untrack();
+        old->pixels_.reset();
+    }
+}
+
+void Texture::Untrack() const {
+    if (!tracked_) return;
+    auto& reg = Registry();
+    reg.bytes -= BytesOf(pixels_);
+    reg.held.erase(trackedAt_);
+    tracked_ = false;
+}
+
+void Texture::SetReload(Reload reload) {
+    std::lock_guard lock(Registry().mutex);
+    reload_ = std::move(reload);
+    if (reload_ && pixels_ && !t_) Track();
+}
+
+std::shared_ptr<const PixelBuffer> Texture::LoadCpuPixels() const {
+    if (!reload_) {
+        cpuUsed_ = true;
+        return pixels_;
+    }
+    std::unique_lock lock(Registry().mutex);
+    cpuUsed_ = true;
+    if (pixels_) {
+        Track();
+        return pixels_;
+    }
+    lock.unlock();
+    auto px = reload_();
+    if (!px || px->width != w_ || px->height != h_) {
+        Log::Error("Texture", fmt::format("cannot decode {} again for compositing", name_));
+        return nullptr;
+    }
+    lock.lock();
+    if (!pixels_) pixels_ = px;  // another worker may have been first
+    Track();
+    return pixels_;
+}
+
+void Texture::DropCpuPixels() const {
+    if (!reload_) return;
+    std::lock_guard lock(Registry().mutex);
+    Untrack();
+    pixels_.reset();
+}
+
+size_t Texture::reloadableBytes() {
+    std::lock_guard lock(Registry().mutex);
+    return Registry().bytes;
+}
+
 SDL_Texture* Texture::get() const {
-    if (t_ || !pixels_ || !renderer_ || w_ <= 0 || h_ <= 0) return t_;
+    if (t_ || !renderer_ || w_ <= 0 || h_ <= 0) return t_;
+    std::shared_ptr<const PixelBuffer> px = reload_ ? LoadCpuPixels() : pixels_;
+    if (!px) return t_;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
     if (!t) {
         Log::Error("Texture", fmt::format("cannot create texture {} ({}x{}): {}", name_, w_, h_, SDL_GetError()));
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels_->rgba.data(), w_ * 4);
+    SDL_UpdateTexture(t, nullptr, px->rgba.data(), w_ * 4);
     SDL_SetTextureBlendMode(t, PremultipliedBlend());
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     t_ = t;
-    if (!cpuUsed_) pixels_.reset();  // one copy is enough for what only the driver draws
+    // One copy is enough for what only the driver draws; a reloadable picture comes back when
+    // the compositor asks.
+    if (!cpuUsed_ || reload_) {
+        std::lock_guard lock(Registry().mutex);
+        Untrack();
+        pixels_.reset();
+    }
     return t_;
 }
 
@@ -84,6 +170,10 @@ std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer*
 }
 
 Texture::~Texture() {
+    if (reload_) {
+        std::lock_guard lock(Registry().mutex);
+        Untrack();
+    }
     if (t_) SDL_DestroyTexture(t_);
     --SdlObjectCounts::textures;
 }

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,21 @@ public:
         cpuUsed_ = true;
         return pixels_;
     }
+    /// Where the CPU pixels can be had again (a decode of the file they came from). A texture
+    /// that can reload its pixels gives them up once the compositor has scaled what it needs,
+    /// and the oldest of such pixels go when those waiting for the compositor exceed a budget.
+    using Reload = std::function<std::shared_ptr<const PixelBuffer>()>;
+    void SetReload(Reload reload);
+    bool reloadable() const { return bool(reload_); }
+    /// The CPU pixels for the compositor, decoded again if they were given up; null when that
+    /// fails. Safe from worker threads.
+    std::shared_ptr<const PixelBuffer> LoadCpuPixels() const;
+    /// Gives up the CPU pixels of a reloadable texture (they come back with `LoadCpuPixels`).
+    void DropCpuPixels() const;
+    /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go.
+    static size_t reloadableBytes();
+    static inline size_t reloadableBudget = size_t(48) << 20;
+
     /// Whether the driver holds a copy.
     bool uploaded() const { return t_ != nullptr; }
     int width() const { return w_; }
@@ -100,7 +118,13 @@ public:
     static inline bool deferUploads = false;
 
 private:
+    void Track() const;    // with the registry's lock held
+    void Untrack() const;  // with the registry's lock held
+
     mutable SDL_Texture* t_;
+    Reload reload_;
+    mutable bool tracked_ = false;
+    mutable std::list<const Texture*>::iterator trackedAt_;
     SDL_Renderer* renderer_ = nullptr;
     mutable std::shared_ptr<const PixelBuffer> pixels_;
     mutable bool cpuUsed_ = false;
