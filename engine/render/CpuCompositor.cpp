@@ -526,10 +526,20 @@ void CpuCompositor::DropUnused() {
 
 void CpuCompositor::Composite(WorkerPool* pool) {
     scaledLast_ = int(pending_.size());
-    WorkerPool::RunOn(pool, pending_.size(), [this](size_t i) { Scale(*pending_[i]); });
-    // What can be decoded again is not kept at full size once scaled.
-    for (auto& s : pending_)
-        if (s->reload) s->reload->DropCpuPixels(), s->reload.reset();
+    // One job per picture: its pieces are scaled together, and what can be decoded again is
+    // given up at full size as soon as they are, so only a few full-size pictures are held at once.
+    std::vector<std::vector<Scaled*>> jobs;
+    std::map<const void*, size_t> jobOf;
+    for (auto& s : pending_) {
+        auto [it, fresh] = jobOf.try_emplace(s->reload ? static_cast<const void*>(s->reload.get()) : s.get(), jobs.size());
+        if (fresh) jobs.emplace_back();
+        jobs[it->second].push_back(s.get());
+    }
+    WorkerPool::RunOn(pool, jobs.size(), [&jobs](size_t i) {
+        for (Scaled* s : jobs[i]) Scale(*s);
+        if (const Texture* t = jobs[i].front()->reload.get()) t->DropCpuPixels();
+        for (Scaled* s : jobs[i]) s->reload.reset();
+    });
     pending_.clear();
     DropUnused();
 

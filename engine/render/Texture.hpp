@@ -98,7 +98,7 @@ public:
     void DropCpuPixels() const;
     /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go.
     static size_t reloadableBytes();
-    static inline size_t reloadableBudget = size_t(48) << 20;
+    static inline size_t reloadableBudget = size_t(16) << 20;
 
     /// Whether the driver holds a copy.
     bool uploaded() const { return t_ != nullptr; }
