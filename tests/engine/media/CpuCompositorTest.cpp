@@ -4,12 +4,20 @@
 #include "engine/app/Screen.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/CpuCompositor.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SubtreeCache.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
 
 using namespace eng;
 using namespace media_test;
@@ -204,4 +212,48 @@ TEST_F(CpuCompositorTest, ASubtreeWithTextOrARotationIsDrawnThroughTheGlDriverUn
     h().Step(3);
     ASSERT_TRUE(h().Capture());
     EXPECT_TRUE(d.cache->drewFromCpu());
+}
+
+TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesThemAgainForANewScale) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-reload-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "skirt.png").string();
+    {
+        auto disc = Disc(64, {30, 160, 90, 255});
+        Surface s = Surface::CreateRgba(64, 64);
+        auto px = disc->texture->cpuPixels();
+        ASSERT_TRUE(px);
+        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());  // any picture will do
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+    }
+    Doll d = BuildDoll(canvas());
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
+    ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
+    AddImage(*Place(*d.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    EXPECT_FALSE(skirt->texture->cpuPixels()) << "scaled, so the full-size pixels went";
+    EXPECT_FALSE(skirt->texture->uploaded()) << "only the compositor draws it";
+
+    d.root->rect.localScale = {1.3f, 1.3f, 1};
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(skirt->texture->cpuPixels());
+    ExpectSameAsGpu("decoded again at a new scale");
+
+    // The file gone before the next scale: the piece shows nothing, with a line, and the rest draws.
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    std::filesystem::remove_all(dir);
+    skirt->texture->DropCpuPixels();
+    d.root->rect.localScale = {0.8f, 0.8f, 1};
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("skirt"), std::string::npos) << errors.back();
 }
