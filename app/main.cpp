@@ -13,11 +13,12 @@ int main(int argc, char** argv) {
     if (!eng::App::ParseArgs(argc, argv, options, error)) {
         std::fprintf(stderr, "atelier: %s\n"
                              "usage: atelier [--headless --frames N --screenshot FILE.png] [--size WxH] [--data DIR] "
-                             "[--input FILE]\n",
+                             "[--input FILE] [--renderer gpu|cpu|auto]\n",
                      error.c_str());
         return 2;
     }
     options.assetRoot = ATELIER_ASSET_DIR;
+    options.driverThreads = 2;
     // An installed copy keeps its assets beside the binary.
     if (char* base = SDL_GetBasePath()) {
         std::string beside = std::string(base) + "assets";

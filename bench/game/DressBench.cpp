@@ -1,7 +1,7 @@
 // Dressing the character from the real wardrobe: putting on one item whose pictures are decoded,
 // drawing a whole character from warm caches, and from cold (every picture decoded from disk)
 // against a serial IMG_Load of exactly the same files in the same run. Only the dressing is
-// timed, not the drawing of frames.
+// timed (and, cold, the first frame that scales the pieces), not the drawing of later frames.
 #include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
@@ -119,7 +119,8 @@ void BM_DressWarm(benchmark::State& state) {
 BENCHMARK(BM_DressWarm)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 /// Every iteration starts with no picture decoded: the character's pictures are decoded on the
-/// decode queue's workers while the main loop makes the textures, then the character is dressed.
+/// decode queue's workers while the main loop makes the textures, then the character is dressed
+/// and drawn once (which scales its pieces to the screen on the CPU path).
 void BM_DressCold(benchmark::State& state) {
     DressScene s;
     if (!s.ok()) {
@@ -138,6 +139,8 @@ void BM_DressCold(benchmark::State& state) {
         RoleBody::PreloadDress(*s.outfit, [&done] { done = true; });
         eng::DecodeQueue::Finish();
         s.body->ReView(s.outfit);
+        // The first frame scales every piece to the doll's size on screen (on the CPU path).
+        s.harness->app().Render();
         if (!done) {
             state.SkipWithError("the preload did not finish");
             break;

@@ -1,12 +1,13 @@
 // One dress-up frame at 1080 x 1920: a character of 80 layers (four of them inside clip masks,
 // twenty recoloured through shared clothing materials), a list of 40 cells with an icon and a
-// label each, and two particle systems; against the same textures drawn with bare SDL_RenderCopy
-// in the same run. Mesa's software GL draws only when the frame is read, so every timed frame
+// label each, and two particle systems; against the same frame drawn with bare SDL_RenderCopy in
+// the same run (the character's layers one by one, the unchanging list from one texture). Mesa's software GL draws only when the frame is read, so every timed frame
 // ends with a read of one pixel.
 #include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
@@ -16,10 +17,13 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +36,7 @@ constexpr float kDollScale = 0.9f;  // the dress-up screen's
 constexpr Vec2 kDollCanvas{1000, 1800};
 
 // A soft-edged ellipse filling a w x h picture, in one colour with some shading.
-std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+Surface EllipsePixels(int w, int h, SDL_Color c) {
     Surface s = Surface::CreateRgba(w, h);
     SDL_LockSurface(s.get());
     for (int y = 0; y < h; ++y)
@@ -45,7 +49,30 @@ std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::Spri
             p[0] = uint8_t(c.r * shade), p[1] = uint8_t(c.g * shade), p[2] = uint8_t(c.b * shade), p[3] = uint8_t(a * 255);
         }
     SDL_UnlockSurface(s.get());
+    return s;
+}
+
+std::shared_ptr<Sprite> Ellipse(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+    Surface s = EllipsePixels(w, h, c);
     return Resources::MakeSprite(s.get(), name, info);
+}
+
+// The character's pieces come from files, as the game's do, so a path that can decode a picture
+// again may give up its full-size pixels. Written once per machine (the pictures never change).
+std::shared_ptr<Sprite> EllipseFile(int w, int h, SDL_Color c, const Resources::SpriteInfo* info, const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / "atelier-frame-bench";
+    std::string file = (dir / fmt::format("{}-{}x{}-{}-{}-{}.png", name, w, h, c.r, c.g, c.b)).string();
+    if (!std::filesystem::exists(file)) {
+        std::filesystem::create_directories(dir);
+        Surface s = EllipsePixels(w, h, c);
+        std::string part = file + "." + std::to_string(::getpid());
+        if (IMG_SavePNG(s.get(), part.c_str()) != 0) std::abort();
+        std::filesystem::rename(part, file);
+    }
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto sprite = SpriteFromDecoded(decoded, name, info);
+    if (!sprite) std::abort();
+    return sprite;
 }
 
 struct Layer {
@@ -55,7 +82,9 @@ struct Layer {
 
 struct Frame {
     std::unique_ptr<Harness> harness;
-    std::vector<Layer> layers;          // character layers and cell pictures, in draw order
+    std::vector<Layer> layers;          // character layers, in draw order
+    std::vector<Layer> listLayers;      // cell pictures
+    std::shared_ptr<Texture> list;      // the bare baseline's list, drawn once as the engine's cache holds it
     std::vector<std::shared_ptr<Texture>> labels;
     std::vector<SDL_FRect> labelRects;
     std::vector<ParticleSystem*> particles;
@@ -73,6 +102,9 @@ Frame Build(bool engineScene) {
     Harness::Options o;
     o.width = 1080;
     o.height = 1920;
+    // The engine frame takes the path the game takes on this machine ($ATELIER_RENDERER or auto);
+    // the bare baseline draws through the GL driver, as a plain SDL program does.
+    if (!engineScene) o.renderer = "gpu";
     f.harness = std::make_unique<Harness>(o);
     if (!f.harness->ok()) std::abort();
     Node* canvas = f.harness->scene().CreateNode("Canvas");
@@ -92,14 +124,15 @@ Frame Build(bool engineScene) {
         materials.push_back(mat);
     }
     std::vector<std::shared_ptr<Sprite>> pieces;
-    const Vec2 dollOrigin{540 - kDollCanvas.x * kDollScale / 2, 960 + 60 - kDollCanvas.y * kDollScale / 2};  // pixels
+    // The doll's top-left in pixels (y down): its centre sits 60 units above the screen's.
+    const Vec2 dollOrigin{540 - kDollCanvas.x * kDollScale / 2, 960 - 60 - kDollCanvas.y * kDollScale / 2};
     for (int i = 0; i < 80; ++i) {
         float w = 300 + float((i * 137) % 600), h = 400 + float((i * 251) % 1200);
         float x = std::fmod(float(i * 97), kDollCanvas.x - w), y = std::fmod(float(i * 173), kDollCanvas.y - h);
         Resources::SpriteInfo info;
         info.x = x, info.y = y, info.w = w, info.h = h, info.cw = kDollCanvas.x, info.ch = kDollCanvas.y;
         SDL_Color c{Uint8(60 + (i * 53) % 190), Uint8(60 + (i * 91) % 190), Uint8(60 + (i * 31) % 190), 255};
-        auto sprite = Ellipse(int(w), int(h), c, &info, "layer" + std::to_string(i));
+        auto sprite = EllipseFile(int(w), int(h), c, &info, "layer" + std::to_string(i));
         Node* parent = f.doll;
         bool masked = i == 20 || i == 35 || i == 50 || i == 65;
         if (masked && engineScene) {
@@ -109,7 +142,7 @@ Frame Build(bool engineScene) {
             parent = f.doll->AddChild("Mask" + std::to_string(i));
             parent->rect.Stretch();
             auto* mimg = parent->AddComponent<Image>();
-            mimg->sprite = Ellipse(int(w), int(h * 2 / 3), {255, 255, 255, 255}, &mi, "mask" + std::to_string(i));
+            mimg->sprite = EllipseFile(int(w), int(h * 2 / 3), {255, 255, 255, 255}, &mi, "mask" + std::to_string(i));
             parent->AddComponent<Mask>()->showMaskGraphic = false;
         }
         Node* n = parent->AddChild("Layer" + std::to_string(i));
@@ -121,7 +154,7 @@ Frame Build(bool engineScene) {
             if (i % 4 == 1) img->material = materials[size_t(i / 4) % materials.size()];
             if (i == 40) {
                 f.changing = img;
-                f.alternate = Ellipse(int(w), int(h), {200, 40, 90, 255}, &info, "alternate");
+                f.alternate = EllipseFile(int(w), int(h), {200, 40, 90, 255}, &info, "alternate");
             }
         }
         f.layers.push_back({sprite, {dollOrigin.x + x * kDollScale, dollOrigin.y + y * kDollScale, w * kDollScale, h * kDollScale}});
@@ -159,8 +192,8 @@ Frame Build(bool engineScene) {
             t->color = Color::Black();
         }
         float px = 540 + centre.x, py = 1920 - (380 + centre.y);  // cell centre in pixels, y down
-        f.layers.push_back({cellBg, {px - 65, py - 72.5f, 130, 145}});
-        f.layers.push_back({icons[size_t(i) % icons.size()], {px - 50, py - 12 - 50, 100, 100}});
+        f.listLayers.push_back({cellBg, {px - 65, py - 72.5f, 130, 145}});
+        f.listLayers.push_back({icons[size_t(i) % icons.size()], {px - 50, py - 12 - 50, 100, 100}});
         if (!engineScene) {
             Surface s = fonts.Render({text, 24, false, 130, TextAnchor::MiddleCenter, 1.f});
             auto tex = Texture::FromPremultipliedSurface(f.harness->app().renderer()->sdl(), s.get(), "label");
@@ -188,6 +221,25 @@ Frame Build(bool engineScene) {
         f.particles.push_back(fx);
     }
     if (!engineScene) {
+        // The list does not change while the character does: the engine draws it from its cache,
+        // so the baseline draws it into one texture once and copies that each frame.
+        SDL_Renderer* sdl = f.harness->app().renderer()->sdl();
+        f.list = Texture::CreateTarget(sdl, 1080, 760, "list");
+        SDL_SetRenderTarget(sdl, f.list->get());
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+        SDL_RenderClear(sdl);
+        for (auto& l : f.listLayers) {
+            SDL_FRect r = l.pixels;
+            r.y -= 1920 - 760;
+            SDL_RenderCopyF(sdl, l.sprite->texture->get(), nullptr, &r);
+        }
+        for (size_t i = 0; i < f.labels.size(); ++i) {
+            SDL_FRect r = f.labelRects[i];
+            r.y -= 1920 - 760;
+            SDL_RenderCopyF(sdl, f.labels[i]->get(), nullptr, &r);
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetTextureScaleMode(f.list->get(), SDL_ScaleModeNearest);
         // The particles of the engine frame, as quads of one small texture.
         Surface s = Surface::CreateRgba(32, 32);
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s.get()->format, 200, 200, 200, 200));
@@ -241,7 +293,8 @@ void BM_FrameBareSdl(benchmark::State& state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (auto& l : f.layers) SDL_RenderCopyF(sdl, l.sprite->texture->get(), nullptr, &l.pixels);
-        for (size_t i = 0; i < f.labels.size(); ++i) SDL_RenderCopyF(sdl, f.labels[i]->get(), nullptr, &f.labelRects[i]);
+        SDL_FRect list{0, 1920 - 760, 1080, 760};
+        SDL_RenderCopyF(sdl, f.list->get(), nullptr, &list);
         for (int i = 0; i < particleQuads; ++i) {
             SDL_FRect q{300.f + float((i * 37) % 400), 500.f + float((i * 53) % 500), 50, 50};
             SDL_RenderCopyF(sdl, f.particleTexture->get(), nullptr, &q);

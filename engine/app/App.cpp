@@ -16,6 +16,10 @@
 #include "engine/tween/Tween.hpp"
 
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -118,6 +122,10 @@ std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std
 App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
 App::~App() {
+    // No thread of ours may outlive the app: the workers are joined before anything else goes.
+    if (pool_) pool_->Stop();
+    if (WorkerPool::Current() == pool_.get()) WorkerPool::SetCurrent(nullptr);
+    pool_.reset();
     events_.reset();
     scene_.reset();
     Tween::Reset();  // untargeted tweens and delayed calls must not outlive the scene they served
@@ -139,6 +147,7 @@ App::~App() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     Input::Reset();
+    Texture::deferUploads = false;
     Log::Flush();
     if (current_ == this) current_ = nullptr;
 }
@@ -173,6 +182,12 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
             const char* v = next("a folder");
             if (!v) return false;
             o.dataDir = v;
+        } else if (a == "--renderer") {
+            const char* v = next("gpu, cpu or auto");
+            if (!v) return false;
+            o.renderer = v;
+            if (o.renderer != "gpu" && o.renderer != "cpu" && o.renderer != "auto")
+                return error = fmt::format("--renderer needs gpu, cpu or auto, not {}", v), false;
         } else if (a == "--input") {
             const char* v = next("a file");
             if (!v) return false;
@@ -215,6 +230,10 @@ bool App::Init() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // A software GL only presents on the CPU path: a few threads of its own are enough, and each
+    // one it starts costs start-up time. A hardware driver ignores the variable.
+    if (options_.renderer != "gpu" && options_.driverThreads > 0 && !std::getenv("LP_NUM_THREADS"))
+        setenv("LP_NUM_THREADS", std::to_string(options_.driverThreads).c_str(), 1);
     Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -229,6 +248,24 @@ bool App::Init() {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(r);
+    {
+        std::string driver = renderer_->DriverName();
+        bool cpu = options_.renderer == "cpu" || (options_.renderer == "auto" && Renderer::IsSoftwareDriver(driver));
+        renderer_->SetCpuCompositing(cpu);
+        Texture::deferUploads = cpu;
+        if (cpu) {
+#ifdef __GLIBC__
+            // Pictures and scaled pieces are large and come and go with the outfit, many made on
+            // worker threads: each in its own mapping goes back to the system when freed instead
+            // of staying in a thread's heap.
+            mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+            pool_ = std::make_unique<WorkerPool>(WorkerPool::DefaultWorkers());
+            WorkerPool::SetCurrent(pool_.get());
+        }
+        Log::Info("App", fmt::format("renderer: {} path, GL driver \"{}\", {} compositing workers", cpu ? "cpu" : "gpu", driver,
+                                     pool_ ? pool_->workers() : 0));
+    }
     OpenDataFolder();
     if (!options_.assetRoot.empty()) Resources::SetRoot(options_.assetRoot);
     if (!Resources::LoadFonts()) Log::Error("App", "no font could be opened; text will not be drawn");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Scene.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 
@@ -23,6 +24,12 @@ struct AppOptions {
     std::string assetRoot;      // baked assets
     bool render = true;         // false: logic only (no window contents are drawn)
     bool vsync = true;
+    /// Which path draws the character: "gpu" (every layer through the GL driver), "cpu" (composited
+    /// on the CPU, uploaded as one texture) or "auto" (cpu when the GL driver renders in software).
+    std::string renderer = "auto";
+    /// On the CPU path, how many threads a software GL driver may start (0: its own choice); it
+    /// only presents then, and each of its threads costs start-up time.
+    int driverThreads = 0;
 };
 
 /// Application-level notifications a phone sends: focus and pause (minimise / restore).
@@ -117,6 +124,7 @@ private:
     AppOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<WorkerPool> pool_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<EventSystem> events_;
     Boot boot_;

@@ -1,6 +1,7 @@
 #include "engine/io/Resources.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
@@ -186,7 +187,9 @@ std::shared_ptr<Sprite> Resources::MakeSprite(SDL_Surface* decoded, std::string 
     }
     if (Renderer* r = Renderer::Current()) {
         Surface pm = PremultipliedCopy(decoded);
-        if (pm) sprite->texture = Texture::FromPremultipliedSurface(r->sdl(), pm.get(), name);
+        if (pm)
+            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm.get(), name)
+                                                    : Texture::FromPremultipliedSurface(r->sdl(), pm.get(), name);
     }
     return sprite;
 }
@@ -208,6 +211,8 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
         return nullptr;
     }
     auto sprite = MakeSprite(decoded.get(), key, info);
+    if (sprite && sprite->texture && Texture::deferUploads)
+        sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
     s.sprites[key] = sprite;
     return sprite;
 }

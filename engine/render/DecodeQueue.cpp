@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -238,11 +239,29 @@ DecodedPicture DecodeQueue::DecodeNow(const void* data, size_t size, const Pictu
 
 DecodedPicture DecodeQueue::DecodeFileNow(const std::string& path, const PictureLimits& limits) {
     DecodedPicture out;
+    out.path = path;
+    out.limits = limits;
     Surface decoded = DecodePictureFile(path, limits, out.error);
     if (!decoded) return out;
     out.pixels = ToPremultiplied(std::move(decoded));
     if (!out.pixels) out.error = fmt::format("cannot convert pixels of {} ({})", path, SDL_GetError());
     return out;
+}
+
+std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, const PictureLimits& limits) {
+    DecodedPicture d = DecodeQueue::DecodeFileNow(path, limits);
+    SDL_Surface* s = d.pixels.get();
+    if (!s) return nullptr;
+    auto px = std::make_shared<PixelBuffer>();
+    px->width = s->w;
+    px->height = s->h;
+    px->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return px;
 }
 
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
@@ -264,8 +283,11 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
     if (Renderer* r = Renderer::Current()) {
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
-        sprite->texture = Texture::FromPremultipliedSurface(r->sdl(), px, name);
+        sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
+                                                : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
+        if (Texture::deferUploads && !decoded.path.empty())
+            sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });
     }
     return sprite;
 }

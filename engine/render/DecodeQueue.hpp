@@ -17,7 +17,14 @@ struct DecodedPicture {
     Surface pixels;
     /// Why decoding failed ("" when `pixels` holds a picture).
     std::string error;
+    /// The file it came from and the limits it was decoded under ("" for bytes): a sprite made
+    /// from it on the CPU compositing path can give up its pixels and decode them again.
+    std::string path;
+    PictureLimits limits;
 };
+
+/// Decodes a file to premultiplied pixels (what a reloadable texture decodes again); null on failure.
+std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, const PictureLimits& limits);
 
 /// Work done on worker threads whose results come back on the main loop: picture decoding (file
 /// reads, PNG/JPEG decoding and premultiplying all happen on the worker, so the main loop only

@@ -160,6 +160,7 @@ bool Mask::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     if (!scratch_ || scratch_->width() != b.w || scratch_->height() != b.h) {
         scratch_ = Texture::CreateTarget(r.sdl(), b.w, b.h, "mask scratch");
         if (!scratch_) return true;
+        SDL_SetTextureScaleMode(scratch_->get(), SDL_ScaleModeNearest);  // composited one texel per pixel
     }
     bounds_ = b;
     for (auto& c : quad_) c = c - Vec2{float(b.x), float(b.y)};

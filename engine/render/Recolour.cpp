@@ -153,6 +153,13 @@ Caches& C() {
 std::shared_ptr<Texture> UploadPixels(const std::vector<uint8_t>& rgba, int w, int h, const std::string& name) {
     Renderer* r = Renderer::Current();
     ENG_FAIL_IF(!r, nullptr, "Recolour", "no renderer to upload {}", name);
+    if (Texture::deferUploads) {
+        auto px = std::make_shared<PixelBuffer>();
+        px->width = w;
+        px->height = h;
+        px->rgba = rgba;
+        return Texture::FromPixels(r->sdl(), std::move(px), name);
+    }
     Surface s = Surface::CreateRgba(w, h);
     ENG_FAIL_IF(!s, nullptr, "Recolour", "cannot allocate {}x{} pixels for {}", w, h, name);
     SDL_LockSurface(s.get());
@@ -201,6 +208,7 @@ void RecolourPixels(const uint8_t* src, uint8_t* dst, size_t count, HsvShift shi
 
 std::shared_ptr<const PixelBuffer> ReadTexturePixels(const std::shared_ptr<Texture>& texture) {
     if (!texture) return nullptr;
+    if (texture->cpuPixels()) return texture->cpuPixels();  // kept on the CPU: nothing to read back
     auto& c = C();
     if (auto it = c.readbacks.find(texture.get()); it != c.readbacks.end()) {
         if (auto alive = it->second.source.lock(); alive == texture) {

@@ -28,12 +28,6 @@ void RecolourPixels(const uint8_t* src, uint8_t* dst, size_t count, HsvShift shi
 /// against.
 void RecolourPixelsScalar(const uint8_t* src, uint8_t* dst, size_t count, HsvShift shift);
 
-/// Premultiplied RGBA32 pixels of a texture, rows top to bottom, no padding.
-struct PixelBuffer {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    uint8_t AlphaAt(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
-};
 /// The pixels of `texture`, read back from the renderer once and kept while the texture lives.
 /// Null (and a log line) without a renderer or when the read fails.
 std::shared_ptr<const PixelBuffer> ReadTexturePixels(const std::shared_ptr<Texture>& texture);

@@ -4,6 +4,7 @@
 #include "engine/render/PictureDecode.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 namespace eng {
 
@@ -161,6 +162,22 @@ bool Renderer::ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba) {
         return false;
     }
     return true;
+}
+
+std::string Renderer::DriverName() const {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return {};
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+bool Renderer::IsSoftwareDriver(const std::string& name) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 void Renderer::Present() {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -51,6 +52,15 @@ public:
     bool ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba);
     void Present();
 
+    /// Whether subtrees that allow it (the character's layers) are composited on the CPU and
+    /// drawn as one texture; false draws every layer through the GL driver.
+    bool cpuCompositing() const { return cpuCompositing_; }
+    void SetCpuCompositing(bool on) { cpuCompositing_ = on; }
+    /// The name the GL driver gives itself (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string DriverName() const;
+    /// Whether that driver renders in software on the CPU.
+    static bool IsSoftwareDriver(const std::string& name);
+
     int drawCallsThisFrame() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
 
@@ -71,6 +81,7 @@ private:
     };
     std::vector<TargetState> targets_;
     int drawCalls_ = 0;
+    bool cpuCompositing_ = false;
     std::shared_ptr<Texture> white_;
 };
 

@@ -30,6 +30,7 @@ public:
     static SDL_Color ToBytes(Color c);
 
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    bool CpuDrawable() const override { return false; }
 };
 
 /// Standard HSV to RGB (h in turns), channels not clamped.

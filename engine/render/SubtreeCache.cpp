@@ -2,6 +2,8 @@
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/WorkerPool.hpp"
+#include "engine/render/CpuCompositor.hpp"
 #include "engine/render/Animation.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Mask.hpp"
@@ -136,8 +138,126 @@ void SubtreeCache::DrawCache(DrawContext& ctx) const {
     ctx.renderer.DrawQuad(cache_->get(), corners, uv, {255, 255, 255, 255}, PremultipliedBlend());
 }
 
+SubtreeCache::~SubtreeCache() = default;
+
+void SubtreeCache::OnDestroy() {
+    cache_.reset();
+    cpuTexture_.reset();
+    cpu_.reset();
+    cpuValid_ = false;
+}
+
+namespace {
+bool SameAffine(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+}  // namespace
+
+void SubtreeCache::DrawCpu(DrawContext& ctx, const Affine& toPixels) {
+    if (!cpuTexture_ || cpuBounds_.w <= 0 || cpuBounds_.h <= 0) return;
+    // Where the composite's corners land now: back to the node's space through the transform it
+    // was made with, then out through today's.
+    Affine back = toPixels * cpuGeom_.Inverse();
+    float x = float(cpuBounds_.x), y = float(cpuBounds_.y), w = float(cpuBounds_.w), h = float(cpuBounds_.h);
+    Vec2 c[4] = {back.Apply({x, y}), back.Apply({x + w, y}), back.Apply({x + w, y + h}), back.Apply({x, y + h})};
+    SDL_FPoint corners[4] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+    SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // One texel per pixel is drawn with nearest sampling: exact, and cheaper for a software GL.
+    SDL_ScaleMode mode = transformed_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (mode != cpuScale_) {
+        ctx.renderer.Flush();
+        SDL_SetTextureScaleMode(cpuTexture_->get(), mode);
+        cpuScale_ = mode;
+    }
+    ctx.renderer.DrawQuad(cpuTexture_->get(), corners, uv, {255, 255, 255, 255}, PremultipliedBlend());
+}
+
+bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
+    Affine toPixels = ctx.worldToPixel * info.localToWorld;
+    SDL_Point out = ctx.renderer.OutputSize();
+    Hasher size;
+    size.F(info.localRect.w), size.F(info.localRect.h);
+    bool cacheable = true;
+    uint64_t content = ChildrenLookHash(info.node, LookSeed(Affine{}, info.alpha, {0, 0}, size.h ^ changes_), cacheable);
+    if (!cacheable) {
+        cpuValid_ = false;
+        return false;
+    }
+    // A motion is seen only between frames drawn one after the other; a capture after frames
+    // that were not drawn composites afresh.
+    int64_t frame = Time::frameCount();
+    bool consecutive = lastFrame_ >= 0 && frame - lastFrame_ <= 1;
+    bool still = !consecutive || (SameAffine(toPixels, lastGeom_) && out.x == lastOut_.x && out.y == lastOut_.y);
+    lastGeom_ = toPixels;
+    lastOut_ = out;
+    lastFrame_ = frame;
+    if (cpuValid_ && content == cpuContent_) {
+        bool same = SameAffine(toPixels, cpuGeom_) && out.x == cpuOut_.x && out.y == cpuOut_.y;
+        if (same || !still) {
+            // Unchanged, or moving and zooming: the last upload serves (transformed while the
+            // motion lasts; the motion's last frame is composited afresh at its scale).
+            transformed_ = !same;
+            fromCpu_ = true;
+            fromCache_ = same;
+            DrawCpu(ctx, toPixels);
+            return true;
+        }
+    }
+    // A subtree the compositor refused (text, rotation, fills) is not offered again until it or
+    // its place changes.
+    uint64_t refusalKey = content ^ LookSeed(toPixels, 0, out, 0);
+    if (cpuRefused_ && refusalKey == refusedContent_) return false;
+    if (!cpu_) cpu_ = std::make_unique<CpuCompositor>();
+    if (!cpu_->Build(info, ctx.worldToPixel, {0, 0, out.x, out.y})) {
+        cpuValid_ = false;
+        cpuRefused_ = true;
+        refusedContent_ = refusalKey;
+        return false;
+    }
+    cpuRefused_ = false;
+    cpu_->Composite(WorkerPool::Current());
+    const PixelBuffer& px = cpu_->result();
+    cpuBounds_ = cpu_->bounds();
+    cpuGeom_ = toPixels;
+    cpuOut_ = out;
+    cpuContent_ = content;
+    cpuValid_ = true;
+    ++cpuComposes_;
+    fromCpu_ = true;
+    transformed_ = false;
+    if (px.width > 0 && px.height > 0) {
+        if (!cpuTexture_ || cpuTexture_->width() != px.width || cpuTexture_->height() != px.height) {
+            cpuTexture_.reset();
+            SDL_Texture* t = SDL_CreateTexture(ctx.renderer.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, px.width,
+                                               px.height);
+            if (!t) {
+                cpuValid_ = false;
+                return false;
+            }
+            SDL_SetTextureBlendMode(t, PremultipliedBlend());
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            cpuScale_ = SDL_ScaleModeNearest;
+            cpuTexture_ = std::make_shared<Texture>(t, px.width, px.height, "cpu composite");
+        }
+        ctx.renderer.Flush();
+        SDL_UpdateTexture(cpuTexture_->get(), nullptr, px.rgba.data(), px.width * 4);
+        DrawCpu(ctx, toPixels);
+    }
+    return true;
+}
+
 bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
-    composing_ = fromCache_ = false;
+    composing_ = fromCache_ = fromCpu_ = transformed_ = false;
+    if (allowCpu && ctx.renderer.cpuCompositing()) {
+        if (BeginCpu(ctx, info)) {
+            valid_ = false;
+            stable_ = 0;
+            return true;
+        }
+    } else if (cpuValid_) {
+        cpuValid_ = false;
+        cpuTexture_.reset();
+    }
     SDL_Point out = ctx.renderer.OutputSize();
     Hasher size;
     size.F(info.localRect.w), size.F(info.localRect.h);
@@ -166,6 +286,7 @@ bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     if (!cache_ || cache_->width() != b.w || cache_->height() != b.h) {
         cache_ = Texture::CreateTarget(ctx.renderer.sdl(), b.w, b.h, "subtree cache");
         if (!cache_) return false;
+        SDL_SetTextureScaleMode(cache_->get(), SDL_ScaleModeNearest);  // drawn one texel per pixel
     }
     bounds_ = b;
     saved_ = ctx.worldToPixel;

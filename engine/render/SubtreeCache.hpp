@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
+#include "engine/render/CpuCompositor.hpp"
 #include "engine/render/Texture.hpp"
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include <memory>
 
 namespace eng {
+
+class CpuCompositor;
 
 /// A hash of everything the look of `node`'s children depends on, mixed with `seed`.
 /// `cacheable` turns false when something under it changes every frame or cannot be seen into
@@ -29,6 +32,10 @@ public:
 
     int settleFrames = 1;
     float padding = 0;  // units
+    /// Whether the children may be composited on the CPU when the renderer does that: then every
+    /// changed frame is composited there and uploaded as one texture, and while the subtree only
+    /// moves or zooms the last composite is drawn transformed until the motion stops.
+    bool allowCpu = true;
 
     /// Forces the subtree (of every cache above `node`) to be drawn afresh next frame: for
     /// components whose look changes in ways the hash cannot see.
@@ -38,14 +45,24 @@ public:
     bool drewFromCache() const { return fromCache_; }
     /// How many times the children were composed into the cache.
     int composeCount() const { return composes_; }
+    /// How many times the children were composited on the CPU, and whether the last draw was
+    /// that composite (1:1 or transformed during a motion).
+    int cpuComposeCount() const { return cpuComposes_; }
+    bool drewFromCpu() const { return fromCpu_; }
+    bool drewTransformed() const { return transformed_; }
+    /// The compositor of the CPU path (null until used).
+    const CpuCompositor* cpuCompositor() const { return cpu_.get(); }
 
     unsigned RenderRole() const override { return RenderWrapsChildren; }
     bool BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     void EndChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
-    void OnDestroy() override { cache_.reset(); }
+    void OnDestroy() override;
+    ~SubtreeCache() override;
 
 private:
     void DrawCache(DrawContext& ctx) const;
+    bool BeginCpu(DrawContext& ctx, const NodeDrawInfo& info);
+    void DrawCpu(DrawContext& ctx, const Affine& toPixels);
 
     std::shared_ptr<Texture> cache_;
     SDL_Rect bounds_{0, 0, 0, 0};
@@ -57,6 +74,21 @@ private:
     bool fromCache_ = false;
     int composes_ = 0;
     Affine saved_;
+
+    std::unique_ptr<CpuCompositor> cpu_;
+    std::shared_ptr<Texture> cpuTexture_;
+    Affine cpuGeom_, lastGeom_;
+    SDL_Point cpuOut_{0, 0}, lastOut_{0, 0};
+    SDL_Rect cpuBounds_{0, 0, 0, 0};
+    uint64_t cpuContent_ = 0;
+    uint64_t refusedContent_ = 0;
+    bool cpuRefused_ = false;
+    int64_t lastFrame_ = -1;
+    bool cpuValid_ = false;
+    int cpuComposes_ = 0;
+    bool fromCpu_ = false;
+    bool transformed_ = false;
+    SDL_ScaleMode cpuScale_ = SDL_ScaleModeLinear;
 };
 
 }  // namespace eng

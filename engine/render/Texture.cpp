@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.hpp"
 
+#include <cstring>
+
 namespace eng {
 
 Surface Surface::CreateRgba(int w, int h) {
@@ -38,7 +40,140 @@ Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : t_(t), w_(w),
     ++SdlObjectCounts::textures;
 }
 
+Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name)
+    : t_(nullptr), renderer_(r), pixels_(std::move(pixels)), w_(pixels_ ? pixels_->width : 0), h_(pixels_ ? pixels_->height : 0),
+      name_(std::move(name)) {
+    ++SdlObjectCounts::textures;
+}
+
+namespace {
+// Reloadable textures holding CPU pixels, oldest first. Pixel pointers of those textures are
+// read and written under this lock, since the compositor's workers reload them.
+struct ReloadRegistry {
+    std::mutex mutex;
+    std::list<const Texture*> held;
+    size_t bytes = 0;
+};
+ReloadRegistry& Registry() {
+    static ReloadRegistry r;
+    return r;
+}
+size_t BytesOf(const std::shared_ptr<const PixelBuffer>& p) { return p ? p->rgba.size() : 0; }
+}  // namespace
+
+void Texture::Track() const {
+    auto& reg = Registry();
+    if (tracked_) reg.held.erase(trackedAt_);
+    else reg.bytes += BytesOf(pixels_);
+    trackedAt_ = reg.held.insert(reg.held.end(), this);
+    tracked_ = true;
+    // The oldest go first; the one just used stays whatever its size.
+    while (reg.bytes > reloadableBudget && reg.held.front() != this) {
+        const Texture* old = reg.held.front();
+        old->Untrack();
+        old->pixels_.reset();
+    }
+}
+
+void Texture::Untrack() const {
+    if (!tracked_) return;
+    auto& reg = Registry();
+    reg.bytes -= BytesOf(pixels_);
+    reg.held.erase(trackedAt_);
+    tracked_ = false;
+}
+
+void Texture::SetReload(Reload reload) {
+    std::lock_guard lock(Registry().mutex);
+    reload_ = std::move(reload);
+    if (reload_ && pixels_ && !t_) Track();
+}
+
+std::shared_ptr<const PixelBuffer> Texture::LoadCpuPixels() const {
+    if (!reload_) {
+        cpuUsed_ = true;
+        return pixels_;
+    }
+    std::unique_lock lock(Registry().mutex);
+    cpuUsed_ = true;
+    if (pixels_) {
+        Track();
+        return pixels_;
+    }
+    lock.unlock();
+    auto px = reload_();
+    if (!px || px->width != w_ || px->height != h_) {
+        Log::Error("Texture", fmt::format("cannot decode {} again for compositing", name_));
+        return nullptr;
+    }
+    lock.lock();
+    if (!pixels_) pixels_ = px;  // another worker may have been first
+    Track();
+    return pixels_;
+}
+
+void Texture::DropCpuPixels() const {
+    if (!reload_) return;
+    std::lock_guard lock(Registry().mutex);
+    Untrack();
+    pixels_.reset();
+}
+
+size_t Texture::reloadableBytes() {
+    std::lock_guard lock(Registry().mutex);
+    return Registry().bytes;
+}
+
+SDL_Texture* Texture::get() const {
+    if (t_ || !renderer_ || w_ <= 0 || h_ <= 0) return t_;
+    std::shared_ptr<const PixelBuffer> px = reload_ ? LoadCpuPixels() : pixels_;
+    if (!px) return t_;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
+    if (!t) {
+        Log::Error("Texture", fmt::format("cannot create texture {} ({}x{}): {}", name_, w_, h_, SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, px->rgba.data(), w_ * 4);
+    SDL_SetTextureBlendMode(t, PremultipliedBlend());
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    t_ = t;
+    // One copy is enough for what only the driver draws; a reloadable picture comes back when
+    // the compositor asks.
+    if (!cpuUsed_ || reload_) {
+        std::lock_guard lock(Registry().mutex);
+        Untrack();
+        pixels_.reset();
+    }
+    return t_;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name) {
+    ENG_FAIL_IF(!pixels || pixels->width <= 0 || pixels->height <= 0 ||
+                    pixels->rgba.size() != size_t(pixels->width) * size_t(pixels->height) * 4,
+                nullptr, "Texture", "bad pixels for {}", name);
+    return std::make_shared<Texture>(r, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* s, std::string name) {
+    ENG_FAIL_IF(!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0, nullptr, "Texture",
+                "no RGBA surface for {}", name);
+    auto px = std::make_shared<PixelBuffer>();
+    px->width = s->w;
+    px->height = s->h;
+    px->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return FromPixels(r, std::move(px), std::move(name));
+}
+
 Texture::~Texture() {
+    if (reload_) {
+        std::lock_guard lock(Registry().mutex);
+        Untrack();
+    }
     if (t_) SDL_DestroyTexture(t_);
     --SdlObjectCounts::textures;
 }

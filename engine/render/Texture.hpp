@@ -2,8 +2,13 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -51,15 +56,52 @@ Surface PremultipliedCopy(SDL_Surface* src);
 /// In place, on an RGBA32 surface.
 void Premultiply(SDL_Surface* rgba);
 
-/// Owns one SDL_Texture whose pixels are premultiplied.
+/// Premultiplied RGBA32 pixels (bytes R, G, B, A), rows top to bottom, no padding.
+struct PixelBuffer {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint8_t AlphaAt(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
+};
+
+/// Owns one SDL_Texture whose pixels are premultiplied. A texture made from CPU pixels keeps
+/// them and reaches the GL driver only when something draws it through the renderer: pictures
+/// that only the CPU compositor uses never get a driver copy.
 class Texture final {
 public:
     Texture(SDL_Texture* t, int w, int h, std::string name);
+    /// A texture uploaded on first use of `get()` (the pixels stay for the CPU compositor).
+    Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    SDL_Texture* get() const { return t_; }
+    /// The driver's texture, uploaded now if this one was made from CPU pixels (main thread only).
+    SDL_Texture* get() const;
+    /// The premultiplied CPU pixels, or null for a texture that only lives in the driver.
+    const std::shared_ptr<const PixelBuffer>& cpuPixels() const { return pixels_; }
+    /// The same for the CPU compositor, which keeps them from being dropped at the upload: a
+    /// picture the compositor never used lives only in the driver once drawn there.
+    std::shared_ptr<const PixelBuffer> CpuPixelsForCompositing() const {
+        cpuUsed_ = true;
+        return pixels_;
+    }
+    /// Where the CPU pixels can be had again (a decode of the file they came from). A texture
+    /// that can reload its pixels gives them up once the compositor has scaled what it needs,
+    /// and the oldest of such pixels go when those waiting for the compositor exceed a budget.
+    using Reload = std::function<std::shared_ptr<const PixelBuffer>()>;
+    void SetReload(Reload reload);
+    bool reloadable() const { return bool(reload_); }
+    /// The CPU pixels for the compositor, decoded again if they were given up; null when that
+    /// fails. Safe from worker threads.
+    std::shared_ptr<const PixelBuffer> LoadCpuPixels() const;
+    /// Gives up the CPU pixels of a reloadable texture (they come back with `LoadCpuPixels`).
+    void DropCpuPixels() const;
+    /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go.
+    static size_t reloadableBytes();
+    static inline size_t reloadableBudget = size_t(16) << 20;
+
+    /// Whether the driver holds a copy.
+    bool uploaded() const { return t_ != nullptr; }
     int width() const { return w_; }
     int height() const { return h_; }
     const std::string& name() const { return name_; }
@@ -68,9 +110,24 @@ public:
     static std::shared_ptr<Texture> FromPremultipliedSurface(SDL_Renderer* r, SDL_Surface* rgba, std::string name);
     /// A render target of the given size; null on failure.
     static std::shared_ptr<Texture> CreateTarget(SDL_Renderer* r, int w, int h, std::string name);
+    /// Keeps a premultiplied RGBA32 surface's pixels on the CPU; uploaded on first draw.
+    static std::shared_ptr<Texture> FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* rgba, std::string name);
+    static std::shared_ptr<Texture> FromPixels(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name);
+    /// Whether textures of decoded pictures keep CPU pixels and upload on first draw (the CPU
+    /// compositing path turns this on).
+    static inline bool deferUploads = false;
 
 private:
-    SDL_Texture* t_;
+    void Track() const;    // with the registry's lock held
+    void Untrack() const;  // with the registry's lock held
+
+    mutable SDL_Texture* t_;
+    Reload reload_;
+    mutable bool tracked_ = false;
+    mutable std::list<const Texture*>::iterator trackedAt_;
+    SDL_Renderer* renderer_ = nullptr;
+    mutable std::shared_ptr<const PixelBuffer> pixels_;
+    mutable bool cpuUsed_ = false;
     int w_, h_;
     std::string name_;
 };

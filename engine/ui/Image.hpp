@@ -29,12 +29,15 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    /// Whether the CPU compositor may draw this image as a plain picture (subclasses that draw
+    /// differently say no).
+    virtual bool CpuDrawable() const { return true; }
     Vec2 PreferredSize() const override;
     bool HitsLocalPoint(Vec2 local, Rect localRect) const override;
-
-protected:
     /// Where the picture goes within the rectangle (aspect kept when asked).
     Rect DrawRect(Rect localRect) const;
+
+protected:
     void DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r);
 };
 

@@ -47,6 +47,11 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     o.dataDir = dataDir_;
     o.assetRoot = options_.assetRoot.empty() ? std::string(ATELIER_ASSET_DIR) : options_.assetRoot;
     o.vsync = false;
+    o.renderer = options_.renderer;
+    if (o.renderer.empty()) {
+        const char* env = std::getenv("ATELIER_RENDERER");
+        o.renderer = env && *env ? env : "auto";
+    }
     app_ = std::make_unique<App>(o);
     ok_ = app_->Init();
 }

@@ -16,6 +16,7 @@ public:
         int width = 1080, height = 1920;
         std::string assetRoot;  // empty: the build's baked assets
         std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
+        std::string renderer;   // gpu, cpu or auto; empty: $ATELIER_RENDERER, else auto
     };
     Harness();
     explicit Harness(Options options);

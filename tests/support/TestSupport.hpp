@@ -39,3 +39,8 @@ protected:
 
 /// Where tests write captures for review: <build>/captures/<name>.
 std::string CapturePath(const std::string& name);
+
+/// The scene drawn now with the character composited on the CPU and again through the GL driver:
+/// the share of pixels with a channel that differs by more than `levels`. The path in use is
+/// restored; `save` (when not empty) names captures of both frames ("<save>_cpu.png", "_gpu.png").
+double ShareOfPixelsDifferingBetweenPaths(eng::Harness& h, int levels = 8, const std::string& save = "");

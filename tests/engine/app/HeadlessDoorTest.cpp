@@ -10,6 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace eng;
 
@@ -73,12 +76,16 @@ TEST(InputScript, TextTakesTheRestOfTheLineOrOneQuotedText) {
 TEST(InputScript, ArgumentsOfTheDoorAreChecked) {
     AppOptions o;
     std::string error;
-    const char* good[] = {"atelier", "--headless", "--frames", "12", "--screenshot", "x.png", "--size", "540x960"};
-    EXPECT_TRUE(App::ParseArgs(8, const_cast<char**>(good), o, error));
+    EXPECT_EQ(o.renderer, "auto");
+    const char* good[] = {"atelier", "--headless", "--frames", "12", "--screenshot", "x.png", "--size", "540x960",
+                          "--renderer", "cpu"};
+    EXPECT_TRUE(App::ParseArgs(10, const_cast<char**>(good), o, error));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.width, 540);
-    const char* bad[][3] = {{"atelier", "--size", "huge"}, {"atelier", "--frames", "0"}, {"atelier", "--what", ""}};
+    EXPECT_EQ(o.renderer, "cpu");
+    const char* bad[][3] = {{"atelier", "--size", "huge"}, {"atelier", "--frames", "0"}, {"atelier", "--what", ""},
+                            {"atelier", "--renderer", "vulkan"}, {"atelier", "--renderer", ""}};
     for (auto& args : bad) {
         AppOptions other;
         EXPECT_FALSE(App::ParseArgs(args[2][0] ? 3 : 2, const_cast<char**>(args), other, error)) << args[1];
@@ -97,6 +104,13 @@ struct TypedText final : Component {
     void OnTextInput(const std::string& text) override { typed.push_back(text); }
 };
 }  // namespace
+
+TEST(InputScript, AutoTakesTheCpuPathOnlyForASoftwareGlDriver) {
+    const std::pair<const char*, bool> drivers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"Mali-G78", false}, {"Adreno (TM) 650", false}, {"", false}};
+    for (auto [name, soft] : drivers) EXPECT_EQ(Renderer::IsSoftwareDriver(name), soft) << name;
+}
 
 TEST(HeadlessDoor, ReplaysLinesInFrameOrderAndAnEmptyTextTypesNothing) {
     Log::SetEcho(false);
@@ -126,7 +140,8 @@ TEST(HeadlessDoor, ReplaysLinesInFrameOrderAndAnEmptyTextTypesNothing) {
 
 TEST(HeadlessDoor, ReplaysTapsClockAndShotsThenWritesTheLastFrame) {
     Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "atelier-door-test";
+    // One folder per process: the test runs on both drawing paths at the same time.
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-door-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string script = (dir / "input.txt").string(), shot = (dir / "mid.png").string(), last = (dir / "last.png").string();
     std::ofstream(script) << "at 3 tap 270 480\nat 4 clock +86400\nat 6 shot " << shot << "\n";

@@ -35,6 +35,8 @@ Doll BuildDoll(Node& canvas) {
 }  // namespace
 
 TEST_F(MediaTest, SteadySubtreeIsDrawnFromItsCacheWithTheSamePixels) {
+    // The GL cache's own counts; the CPU path's twin is in CpuCompositorTest.
+    h().app().renderer()->SetCpuCompositing(false);
     Doll d = BuildDoll(canvas());
     ASSERT_TRUE(h().Capture());
     std::vector<SDL_Color> reference;

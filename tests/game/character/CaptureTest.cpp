@@ -44,6 +44,12 @@ protected:
         eng::Vec2 p = PixelOfDoll(body, doll);
         return h().PixelAt(int(p.x), int(p.y));
     }
+    /// The frame composited on the CPU matches the GL driver's within 8 levels on all but 0.1 %
+    /// of the pixels (soft edges round differently).
+    void ExpectPathsAgree(const std::string& name) {
+        double share = ShareOfPixelsDifferingBetweenPaths(h(), 8, name);
+        EXPECT_LE(share, 0.001) << name << ": " << share * 100 << " % of the pixels differ";
+    }
     static bool Same(SDL_Color a, SDL_Color b, int tolerance = 6) {
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
@@ -60,6 +66,7 @@ TEST_F(CaptureTest, DefaultCharacter) {
     EXPECT_FALSE(Same(At(*body, {500, 300}), kBackdrop)) << "the face is drawn";
     EXPECT_FALSE(Same(At(*body, {440, 1100}), kBackdrop)) << "the legs are drawn";
     EXPECT_TRUE(Same(At(*body, {60, 900}), kBackdrop)) << "no layer draws a box around the character";
+    ExpectPathsAgree("paths_character_default");
 }
 
 TEST_F(CaptureTest, TenRandomOutfits) {
@@ -98,6 +105,7 @@ TEST_F(CaptureTest, BootsCutThePants) {
     ASSERT_TRUE(sneakers && boots);
     ASSERT_TRUE(boots->ListMaskPants[1]->enabled());
     Save("character_boots.png");
+    ExpectPathsAgree("paths_character_boots");
 }
 
 TEST_F(CaptureTest, AHatPressesTheHair) {
@@ -137,6 +145,7 @@ TEST_F(CaptureTest, MakeUpModeAtCloseUp) {
     Save("character_makeup_mode.png");
     EXPECT_FALSE(Layer(*body, GoodsType::Hat, 1)->node().activeSelf());
     EXPECT_TRUE(Layer(*body, GoodsType::Body, 2)->node().activeSelf());
+    ExpectPathsAgree("paths_character_makeup");
 }
 
 TEST_F(CaptureTest, TheShineAtItsPeak) {
@@ -152,6 +161,7 @@ TEST_F(CaptureTest, TheShineAtItsPeak) {
     Save("character_shine_peak.png", false);
     const SDL_Color a = At(*calm, {500, 900}), b = At(*shining, {500, 900});
     EXPECT_GT(b.r + b.g + b.b, a.r + a.g + a.b + 30) << "the shining dress is brighter";
+    ExpectPathsAgree("paths_character_shine");
     // Then the sparkle plays over the layer the dress names.
     h().StepSeconds(0.8f);
     ASSERT_TRUE(shining->ParLight->node().activeSelf());

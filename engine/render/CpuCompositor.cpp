@@ -1,0 +1,564 @@
+#include "engine/render/CpuCompositor.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/core/WorkerPool.hpp"
+#include "engine/render/DrawContext.hpp"
+#include "engine/render/Mask.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Particles.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+namespace eng {
+
+/// One piece scaled to its place on the target: premultiplied RGBA32, or alpha only for masks.
+struct CpuCompositor::Scaled {
+    std::weak_ptr<const void> source;         // the pixels, or the texture that can decode them again
+    std::shared_ptr<const PixelBuffer> hold;  // set only while waiting to be scaled
+    std::shared_ptr<const Texture> reload;    // the same, for a picture whose pixels were given up
+    SDL_Rect region{0, 0, 0, 0};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the picture's rectangle in target pixels (at the cache's whole-pixel origin)
+    int ix = 0, iy = 0, w = 0, h = 0;      // the covered pixels, relative to floor(x0), floor(y0)
+    bool alphaOnly = false;
+    bool border = false;  // fades to transparent outside the picture (masks) instead of clamping
+    HsvShift shift;
+    bool recolour = false;
+    SDL_Color tint{255, 255, 255, 255};  // a colour that is not a plain opacity, multiplied in
+    std::vector<uint8_t> pixels;
+    uint64_t lastBuild = 0;
+    bool ready = false;
+};
+
+struct CpuCompositor::Op {
+    enum Kind { Piece, Shine, Fill, Group } kind = Piece;
+    std::shared_ptr<Scaled> pic;  // the piece, or the group's mask
+    int x = 0, y = 0;             // where `pic` lies, composite pixels
+    SDL_Rect rect{0, 0, 0, 0};    // what the operation covers, composite pixels
+    SDL_Color color{255, 255, 255, 255};
+    std::vector<Op> children;
+};
+
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0x100000001b3ull;
+}
+uint64_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+
+pixman_image_t* Wrap(const CpuCompositor::Scaled& s) {
+    auto* bits = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(s.pixels.data()));
+    return s.alphaOnly ? pixman_image_create_bits(PIXMAN_a8, s.w, s.h, bits, (s.w + 3) / 4 * 4)
+                       : pixman_image_create_bits(PIXMAN_a8b8g8r8, s.w, s.h, bits, s.w * 4);
+}
+
+// An opacity as a mask operand (colours that tint are multiplied into the scaled piece).
+pixman_image_t* SolidMask(SDL_Color c) {
+    if (c.a == 255) return nullptr;
+    pixman_color_t pc{0, 0, 0, uint16_t(c.a * 257)};
+    return pixman_image_create_solid_fill(&pc);
+}
+
+void Scale(CpuCompositor::Scaled& s) {
+    if (s.w <= 0 || s.h <= 0) {
+        s.ready = true;
+        s.hold.reset();
+        return;
+    }
+    size_t stride = s.alphaOnly ? size_t((s.w + 3) / 4 * 4) : size_t(s.w) * 4;
+    s.pixels.assign(stride * size_t(s.h), 0);
+    if (!s.hold && s.reload) s.hold = s.reload->LoadCpuPixels();
+    if (!s.hold) {  // the file went away or broke since: the piece shows nothing
+        s.ready = true;
+        return;
+    }
+    const PixelBuffer& src = *s.hold;
+    auto* srcBits = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(src.rgba.data()) +
+                                                (size_t(s.region.y) * size_t(src.width) + size_t(s.region.x)) * 4);
+    pixman_image_t* in = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.region.w, s.region.h, srcBits, src.width * 4);
+    pixman_image_t* out = Wrap(s);
+    float sx = (s.x1 - s.x0) / float(s.region.w), sy = (s.y1 - s.y0) / float(s.region.h);
+    // Destination pixel i (centre i + 0.5) samples the source at (i + ix - x0) / sx: the same
+    // texel the GPU's bilinear lookup takes for that pixel centre.
+    pixman_f_transform_t f;
+    pixman_f_transform_init_identity(&f);
+    f.m[0][0] = 1.0 / sx;
+    f.m[0][2] = (double(s.ix) - double(s.x0)) / sx;
+    f.m[1][1] = 1.0 / sy;
+    f.m[1][2] = (double(s.iy) - double(s.y0)) / sy;
+    pixman_transform_t t;
+    pixman_transform_from_pixman_f_transform(&t, &f);
+    pixman_image_set_transform(in, &t);
+    pixman_image_set_filter(in, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(in, s.border ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, out, 0, 0, 0, 0, 0, 0, s.w, s.h);
+    pixman_image_unref(in);
+    pixman_image_unref(out);
+    if (s.recolour && !s.alphaOnly) RecolourPixels(s.pixels.data(), s.pixels.data(), size_t(s.w) * size_t(s.h), s.shift);
+    if (!s.alphaOnly && (s.tint.r != 255 || s.tint.g != 255 || s.tint.b != 255 || s.tint.a != 255)) {
+        // The GPU multiplies each channel by the vertex colour before blending; so does this.
+        const unsigned k[4] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a};
+        for (size_t i = 0; i < s.pixels.size(); ++i) {
+            unsigned t = s.pixels[i] * k[i & 3] + 128;
+            s.pixels[i] = uint8_t((t + (t >> 8)) >> 8);
+        }
+    }
+    s.hold.reset();
+    s.ready = true;
+}
+
+// Scratch targets for groups, one per nesting depth, per thread.
+struct Scratch {
+    std::vector<std::vector<uint32_t>> layers;
+    uint32_t* Layer(int depth, size_t pixels) {
+        if (layers.size() <= size_t(depth)) layers.resize(size_t(depth) + 1);
+        auto& l = layers[size_t(depth)];
+        if (l.size() < pixels) l.resize(pixels);
+        return l.data();
+    }
+};
+
+struct Band {
+    int width;
+    int y0, rows;
+};
+
+void DrawOps(const std::vector<CpuCompositor::Op>& ops, pixman_image_t* dst, const SDL_Rect& clip, const Band& band, int depth,
+             Scratch& scratch);
+
+void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& clip, const Band& band, int depth, Scratch& scratch) {
+    using Op = CpuCompositor::Op;
+    SDL_Rect r;
+    if (!Intersect(op.rect, clip, r)) return;
+    switch (op.kind) {
+        case Op::Fill: {
+            auto w = [](Uint8 v) { return uint16_t(v * 257); };
+            pixman_color_t pc{w(op.color.r), w(op.color.g), w(op.color.b), w(op.color.a)};
+            pixman_image_t* src = pixman_image_create_solid_fill(&pc);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, r.x, r.y - band.y0, r.w, r.h);
+            pixman_image_unref(src);
+            return;
+        }
+        case Op::Piece: {
+            pixman_image_t* src = Wrap(*op.pic);
+            pixman_image_t* mask = SolidMask(op.color);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, r.x - op.x, r.y - op.y, 0, 0, r.x, r.y - band.y0, r.w, r.h);
+            if (mask) pixman_image_unref(mask);
+            pixman_image_unref(src);
+            return;
+        }
+        case Op::Shine: {
+            // Adds the highlight colour where the piece is opaque and leaves alpha alone, as the
+            // GPU's additive blend (source factor one for colour, zero for alpha) does.
+            auto w = [](Uint8 v) { return uint16_t(v * 257); };
+            pixman_color_t pc{w(op.color.r), w(op.color.g), w(op.color.b), 0};
+            pixman_image_t* src = pixman_image_create_solid_fill(&pc);
+            pixman_image_t* mask = Wrap(*op.pic);
+            pixman_image_composite32(PIXMAN_OP_ADD, src, mask, dst, 0, 0, r.x - op.x, r.y - op.y, r.x, r.y - band.y0, r.w, r.h);
+            pixman_image_unref(mask);
+            pixman_image_unref(src);
+            return;
+        }
+        case Op::Group: {
+            if (!op.pic) return;  // a mask without a picture hides what it holds
+            pixman_image_t* mask = Wrap(*op.pic);
+            const Op* only = op.children.size() == 1 ? &op.children[0] : nullptr;
+            if (only && only->kind == Op::Piece && only->color.r == 255 && only->color.g == 255 && only->color.b == 255 &&
+                only->color.a == 255) {
+                // One plain piece: the mask is its mask operand, no scratch needed.
+                SDL_Rect rr;
+                if (Intersect(only->rect, r, rr)) {
+                    pixman_image_t* src = Wrap(*only->pic);
+                    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, rr.x - only->x, rr.y - only->y, rr.x - op.x,
+                                             rr.y - op.y, rr.x, rr.y - band.y0, rr.w, rr.h);
+                    pixman_image_unref(src);
+                }
+            } else {
+                uint32_t* bits = scratch.Layer(depth, size_t(band.width) * size_t(band.rows));
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    std::memset(bits + size_t(y - band.y0) * size_t(band.width) + size_t(r.x), 0, size_t(r.w) * 4);
+                pixman_image_t* layer = pixman_image_create_bits(PIXMAN_a8b8g8r8, band.width, band.rows, bits, band.width * 4);
+                DrawOps(op.children, layer, r, band, depth + 1, scratch);
+                pixman_image_composite32(PIXMAN_OP_OVER, layer, mask, dst, r.x, r.y - band.y0, r.x - op.x, r.y - op.y, r.x,
+                                         r.y - band.y0, r.w, r.h);
+                pixman_image_unref(layer);
+            }
+            pixman_image_unref(mask);
+            return;
+        }
+    }
+}
+
+void DrawOps(const std::vector<CpuCompositor::Op>& ops, pixman_image_t* dst, const SDL_Rect& clip, const Band& band, int depth,
+             Scratch& scratch) {
+    for (auto& op : ops) DrawOp(op, dst, clip, band, depth, scratch);
+}
+
+void Shift(std::vector<CpuCompositor::Op>& ops, int dx, int dy) {
+    for (auto& op : ops) {
+        op.x -= dx, op.y -= dy;
+        op.rect.x -= dx, op.rect.y -= dy;
+        Shift(op.children, dx, dy);
+    }
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+// The pixels whose centres lie inside [v0, v1): what the GPU's rasteriser covers.
+void Covered(float v0, float v1, int& first, int& end) {
+    first = int(std::ceil(v0 - 0.5f));
+    end = int(std::ceil(v1 - 0.5f));
+}
+
+}  // namespace
+
+CpuCompositor::Source CpuCompositor::SourceOf(const std::shared_ptr<Texture>& texture) {
+    Source src;
+    if (texture->reloadable()) {
+        // Decoded again by the worker that scales it, if it was given up.
+        src.identity = texture;
+        src.reload = texture;
+        src.width = texture->width();
+        src.height = texture->height();
+        return src;
+    }
+    src.pixels = texture->CpuPixelsForCompositing();
+    if (!src.pixels) src.pixels = ReadTexturePixels(texture);
+    if (!src.pixels) return src;
+    src.identity = src.pixels;
+    src.width = src.pixels->width;
+    src.height = src.pixels->height;
+    return src;
+}
+
+CpuCompositor::CpuCompositor() = default;
+CpuCompositor::~CpuCompositor() = default;
+
+size_t CpuCompositor::cacheBytes() const {
+    size_t total = 0;
+    for (auto& [k, s] : cache_) total += s->pixels.size();
+    return total;
+}
+
+std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const Source& src, SDL_Rect region,
+                                                                float x0, float y0, float x1, float y1, bool alphaOnly,
+                                                                bool border, HsvShift shift, bool recolour, SDL_Color tint,
+                                                                SDL_Rect clip) {
+    // Keyed by the sub-pixel offset and the size on the target, not the place: a whole-pixel move
+    // reuses the piece.
+    float fx = x0 - std::floor(x0), fy = y0 - std::floor(y0);
+    float qx = std::round(fx * 256) / 256, qy = std::round(fy * 256) / 256;
+    uint64_t key = Mix(uint64_t(reinterpret_cast<uintptr_t>(src.identity.get())), uint64_t(uint32_t(region.x)) << 32 | uint32_t(region.y));
+    key = Mix(key, uint64_t(uint32_t(region.w)) << 32 | uint32_t(region.h));
+    key = Mix(key, Bits(qx) << 32 | Bits(qy));
+    key = Mix(key, Bits(x1 - x0) << 32 | Bits(y1 - y0));
+    key = Mix(key, uint64_t(alphaOnly) | uint64_t(border) << 1 | uint64_t(recolour) << 2);
+    if (recolour) key = Mix(key, shift.Key());
+    key = Mix(key, uint64_t(tint.r) | uint64_t(tint.g) << 8 | uint64_t(tint.b) << 16 | uint64_t(tint.a) << 24);
+    // Only the part on the target is scaled: a close-up enlarges pieces far beyond the screen.
+    float gx = border ? (x1 - x0) / float(std::max(1, region.w)) : 0.f;  // masks fade out over one texel beyond
+    float gy = border ? (y1 - y0) / float(std::max(1, region.h)) : 0.f;
+    int ix, ex, iy, ey;
+    Covered(qx - gx, qx + (x1 - x0) + gx, ix, ex);
+    Covered(qy - gy, qy + (y1 - y0) + gy, iy, ey);
+    int ox = int(std::floor(x0)), oy = int(std::floor(y0));
+    ix = std::max(ix, clip.x - ox), ex = std::min(ex, clip.x + clip.w - ox);
+    iy = std::max(iy, clip.y - oy), ey = std::min(ey, clip.y + clip.h - oy);
+    key = Mix(key, uint64_t(uint32_t(ix)) << 32 | uint32_t(iy));
+    key = Mix(key, uint64_t(uint32_t(ex)) << 32 | uint32_t(ey));
+    auto& slot = cache_[key];
+    if (slot && slot->source.lock() == src.identity) {
+        slot->lastBuild = build_;
+        return slot;
+    }
+    auto s = std::make_shared<Scaled>();
+    s->source = src.identity;
+    s->hold = src.pixels;
+    s->reload = src.reload;
+    s->region = region;
+    s->x0 = qx, s->x1 = qx + (x1 - x0), s->y0 = qy, s->y1 = qy + (y1 - y0);
+    s->ix = ix;
+    s->iy = iy;
+    s->w = std::max(0, ex - s->ix);
+    s->h = std::max(0, ey - s->iy);
+    s->alphaOnly = alphaOnly;
+    s->border = border;
+    s->shift = shift;
+    s->recolour = recolour;
+    s->tint = tint;
+    s->lastBuild = build_;
+    slot = s;
+    pending_.push_back(s);
+    return s;
+}
+
+bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPixel, SDL_Rect target) {
+    ++build_;
+    ops_.clear();
+    pending_.clear();
+    opCount_ = 0;
+    maxDepth_ = 0;
+    bool ok = true;
+    Node& root = rootInfo.node;
+
+    struct Frame {
+        bool group = false;
+        Op op;
+        std::vector<Op>* parentList = nullptr;
+    };
+    std::deque<Frame> frames;  // references stay valid as it grows and shrinks at the end
+    std::vector<std::vector<Op>*> lists{&ops_};
+
+    // Adds a picture operation for `sprite` shown over `r` of a node; false when it cannot be drawn here.
+    auto addPicture = [&](const Sprite& sprite, const Affine& toPixel, Rect r, SDL_Color color, const Material* material) {
+        if (!sprite.texture || sprite.region.w <= 0 || sprite.region.h <= 0) return true;  // nothing to draw
+        Rect p = SpritePictureRect(sprite, r);
+        Vec2 a = toPixel.Apply({p.x, p.YMax()}), b = toPixel.Apply({p.XMax(), p.y});
+        if (!(a.x < b.x && a.y < b.y)) return true;  // zero size
+        Source px = SourceOf(sprite.texture);
+        if (!px.identity) return false;
+        SDL_Rect region = sprite.region;
+        SDL_Rect whole{0, 0, px.width, px.height};
+        if (!Intersect(region, whole, region)) return true;
+        HsvShift shift;
+        bool recolour = false;
+        if (material && material->recolours()) {
+            shift = {material->hueShift(), material->saturation(), material->value()};
+            recolour = !shift.IsIdentity();
+        }
+        // A plain opacity (grey premultiplied) stays a mask operand, so fading does not scale
+        // the piece again; a tint goes into the scaled piece.
+        bool opacityOnly = color.r == color.a && color.g == color.a && color.b == color.a;
+        SDL_Color tint = opacityOnly ? SDL_Color{255, 255, 255, 255} : color;
+        auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, false, false, shift, recolour, tint, target);
+        Op op;
+        op.kind = Op::Piece;
+        op.pic = pic;
+        op.x = int(std::floor(a.x)) + pic->ix;
+        op.y = int(std::floor(a.y)) + pic->iy;
+        op.rect = {op.x, op.y, pic->w, pic->h};
+        op.color = opacityOnly ? color : SDL_Color{255, 255, 255, 255};
+        if (op.rect.w <= 0 || op.rect.h <= 0) return true;
+        lists.back()->push_back(op);
+        ++opCount_;
+        if (material && material->shineOn()) {
+            float k = material->shineStrength();
+            Op shine = op;
+            shine.kind = Op::Shine;
+            shine.color = Renderer::Premul(Color(k, k, k, 1), opacityOnly ? color.a / 255.f : 1.f);  // a tint is in the piece
+            lists.back()->push_back(shine);
+            ++opCount_;
+        }
+        return true;
+    };
+
+    auto visit = [&](NodeDrawInfo& info) -> bool {
+        if (!ok) return false;
+        Frame frame;
+        if (&info.node == &root) {
+            frames.push_back(std::move(frame));
+            return true;
+        }
+        Affine m = worldToPixel * info.localToWorld;
+        bool axisAligned = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d < 0;
+        Mask* mask = nullptr;
+        bool descend = true;
+        for (auto& c : info.node.components()) {
+            if (!c->enabled()) continue;
+            unsigned role = c->RenderRole();
+            if (auto* img = dynamic_cast<Image*>(c.get())) {
+                if (!img->CpuDrawable() || !axisAligned) {
+                    ok = false;
+                    break;
+                }
+                if (img->color.a * info.alpha <= 0) continue;
+                if (auto* mk = info.node.GetComponent<Mask>(); mk && mk->enabled() && !mk->showMaskGraphic) continue;
+                Rect r = img->DrawRect(info.localRect);
+                SDL_Color col = Renderer::Premul(img->color, info.alpha);
+                if (!img->sprite) {
+                    Vec2 a = m.Apply({r.x, r.YMax()}), b = m.Apply({r.XMax(), r.y});
+                    Op op;
+                    op.kind = Op::Fill;
+                    int x0, x1, y0, y1;
+                    Covered(a.x, b.x, x0, x1);
+                    Covered(a.y, b.y, y0, y1);
+                    op.rect = {x0, y0, x1 - x0, y1 - y0};
+                    op.color = col;
+                    if (op.rect.w > 0 && op.rect.h > 0) lists.back()->push_back(op), ++opCount_;
+                    continue;
+                }
+                if (img->type == ImageType::Filled || (img->type != ImageType::Simple && img->sprite->HasBorder())) {
+                    ok = false;
+                    break;
+                }
+                if (!addPicture(*img->sprite, m, r, col, img->material.get())) {
+                    ok = false;
+                    break;
+                }
+                continue;
+            }
+            if (auto* mk = dynamic_cast<Mask*>(c.get())) {
+                mask = mk;
+                continue;
+            }
+            if (dynamic_cast<SubtreeCache*>(c.get()) || dynamic_cast<CanvasGroup*>(c.get())) continue;
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->particleCount() == 0) continue;
+            if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && !cv->overrideSorting) continue;
+            if (role & (RenderDraws | RenderWrapsChildren)) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok) return false;
+        if (mask) {
+            Image* img = mask->graphic();
+            const std::shared_ptr<Sprite> sprite = img ? img->sprite : nullptr;
+            if (!sprite || !sprite->texture || !axisAligned) {
+                if (sprite && sprite->texture) ok = false;
+                descend = false;  // hidden: a mask without a picture shows nothing of its children
+            } else {
+                Rect p = SpritePictureRect(*sprite, img->DrawRect(info.localRect));
+                Vec2 a = m.Apply({p.x, p.YMax()}), b = m.Apply({p.XMax(), p.y});
+                Source px = SourceOf(sprite->texture);
+                SDL_Rect region = sprite->region;
+                SDL_Rect whole{0, 0, px.width, px.height};
+                if (!px.identity) {
+                    ok = false;
+                    return false;
+                }
+                frame.group = true;
+                frame.op.kind = Op::Group;
+                if (a.x < b.x && a.y < b.y && Intersect(region, whole, region)) {
+                    auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, true, true, {}, false, {255, 255, 255, 255}, target);
+                    frame.op.pic = pic;
+                    frame.op.x = int(std::floor(a.x)) + pic->ix;
+                    frame.op.y = int(std::floor(a.y)) + pic->iy;
+                    frame.op.rect = {frame.op.x, frame.op.y, pic->w, pic->h};
+                }
+                frame.parentList = lists.back();
+                frames.push_back(std::move(frame));
+                lists.push_back(&frames.back().op.children);
+                maxDepth_ = std::max(maxDepth_, int(lists.size()));
+                return true;
+            }
+        }
+        frames.push_back(std::move(frame));
+        return descend;
+    };
+    auto leave = [&](NodeDrawInfo&) {
+        if (frames.empty()) return;
+        Frame f = std::move(frames.back());
+        frames.pop_back();
+        if (!f.group) return;
+        lists.pop_back();
+        if (f.op.pic && !f.op.children.empty() && f.op.rect.w > 0 && f.op.rect.h > 0) {
+            f.parentList->push_back(std::move(f.op));
+            ++opCount_;
+        }
+    };
+
+    Node* parent = root.parent();
+    CanvasEntry e{nullptr, &root, parent ? parent->LocalToWorld() : Affine{}, parent ? parent->Size() : root.Size(),
+                  parent && parent->parent() ? parent->rect.pivot : Vec2{0, 0}, parent ? GroupAlpha(*parent) : 1.f};
+    WalkCanvas(e, visit, leave);
+    if (!ok) {
+        ops_.clear();
+        pending_.clear();
+        // Pieces met before the refusal were never scaled; they must not pin their pictures.
+        std::erase_if(cache_, [](const auto& entry) { return !entry.second || !entry.second->ready; });
+        return false;
+    }
+    SDL_Rect all{0, 0, 0, 0};
+    for (auto& op : ops_) all = Union(all, op.rect);
+    if (!Intersect(all, target, bounds_)) bounds_ = {target.x, target.y, 0, 0};
+    Shift(ops_, bounds_.x, bounds_.y);
+    return true;
+}
+
+void CpuCompositor::DropUnused() {
+    // Pieces of the last few frames stay (a dress swapped back and forth is not scaled again);
+    // older ones go once they hold more than a budget, oldest first.
+    constexpr size_t kSpareBudget = size_t(48) << 20;
+    std::vector<std::pair<uint64_t, uint64_t>> spare;  // last build, key
+    size_t spareBytes = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        auto& s = it->second;
+        if (!s || s->source.expired()) {
+            it = cache_.erase(it);
+            continue;
+        }
+        if (s->lastBuild != build_) {
+            spare.push_back({s->lastBuild, it->first});
+            spareBytes += s->pixels.size();
+        }
+        ++it;
+    }
+    std::sort(spare.begin(), spare.end());
+    for (auto& [when, key] : spare) {
+        if (spareBytes <= kSpareBudget) break;
+        auto it = cache_.find(key);
+        spareBytes -= it->second->pixels.size();
+        cache_.erase(it);
+    }
+}
+
+void CpuCompositor::Composite(WorkerPool* pool) {
+    scaledLast_ = int(pending_.size());
+    // One job per picture: its pieces are scaled together, and what can be decoded again is
+    // given up at full size as soon as they are, so only a few full-size pictures are held at once.
+    std::vector<std::vector<Scaled*>> jobs;
+    std::map<const void*, size_t> jobOf;
+    for (auto& s : pending_) {
+        auto [it, fresh] = jobOf.try_emplace(s->reload ? static_cast<const void*>(s->reload.get()) : s.get(), jobs.size());
+        if (fresh) jobs.emplace_back();
+        jobs[it->second].push_back(s.get());
+    }
+    WorkerPool::RunOn(pool, jobs.size(), [&jobs](size_t i) {
+        for (Scaled* s : jobs[i]) Scale(*s);
+        if (const Texture* t = jobs[i].front()->reload.get()) t->DropCpuPixels();
+        for (Scaled* s : jobs[i]) s->reload.reset();
+    });
+    pending_.clear();
+    DropUnused();
+
+    int w = bounds_.w, h = bounds_.h;
+    result_.width = std::max(0, w);
+    result_.height = std::max(0, h);
+    result_.rgba.resize(size_t(result_.width) * size_t(result_.height) * 4);
+    if (w <= 0 || h <= 0) return;
+    size_t bands = size_t((h + kBandRows - 1) / kBandRows);
+    WorkerPool::RunOn(pool, bands, [this, w, h](size_t b) {
+        thread_local Scratch scratch;
+        int y0 = int(b) * kBandRows, rows = std::min(kBandRows, h - y0);
+        uint8_t* rowPtr = result_.rgba.data() + size_t(y0) * size_t(w) * 4;
+        std::memset(rowPtr, 0, size_t(rows) * size_t(w) * 4);
+        pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, rows, reinterpret_cast<uint32_t*>(rowPtr), w * 4);
+        Band band{w, y0, rows};
+        DrawOps(ops_, dst, {0, y0, w, rows}, band, 0, scratch);
+        pixman_image_unref(dst);
+    });
+}
+
+}  // namespace eng

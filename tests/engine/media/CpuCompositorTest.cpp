@@ -1,0 +1,259 @@
+// The character's layers composited on the CPU: every change shows in the next frame (no stale
+// band), a steady frame reuses the upload, a motion draws the last composite until it stops, and
+// awkward pieces come out as the GL driver draws them, on pools of any size.
+#include "engine/app/Screen.hpp"
+#include "engine/core/WorkerPool.hpp"
+#include "engine/render/CpuCompositor.hpp"
+#include "engine/render/DecodeQueue.hpp"
+#include "engine/render/DrawContext.hpp"
+#include "engine/render/Mask.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/engine/media/MediaTestSupport.hpp"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+using namespace eng;
+using namespace media_test;
+
+namespace {
+
+struct Doll {
+    Node* root;
+    SubtreeCache* cache;
+    Image* dress;
+    Image* mask;
+    Node* arm;
+};
+
+// A soft-edged disc, so scaled edges and mask edges have something to round.
+std::shared_ptr<Sprite> Disc(int size, SDL_Color c) {
+    return Picture(size, size, [=](int x, int y) {
+        float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+        float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * size * 0.25f, 0.f, 1.f);
+        return SDL_Color{c.r, c.g, c.b, Uint8(a * c.a)};
+    });
+}
+
+Doll BuildDoll(Node& canvas) {
+    Doll d;
+    d.root = Place(canvas, "Doll", {0, 0}, {600, 800});
+    d.root->rect.localScale = {0.9f, 0.9f, 1};
+    d.cache = d.root->AddComponent<SubtreeCache>();
+    AddImage(*Place(*d.root, "Body", {0, 0}, {300, 700}), Disc(64, {230, 190, 160, 255}));
+    d.dress = AddImage(*Place(*d.root, "Dress", {0, -100}, {400, 300}), Disc(48, {255, 255, 255, 255}), Color::Bytes(200, 0, 0));
+    d.dress->material = Material::Clothing();
+    Node* maskNode = Place(*d.root, "Mask", {0, 200}, {200, 200});
+    d.mask = AddImage(*maskNode, Picture(32, 32, [](int x, int) { return x < 16 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 0}; }));
+    maskNode->AddComponent<Mask>()->showMaskGraphic = false;
+    AddImage(*Place(*maskNode, "Hair", {0, 0}, {200, 200}), Disc(40, {40, 20, 0, 255}));
+    AddImage(*Place(*maskNode, "Band", {0, 40}, {220, 30}), Solid({250, 120, 200, 255}));
+    d.arm = Place(*d.root, "Arm", {250, 0}, {50, 300});
+    AddImage(*d.arm, Disc(24, {0, 0, 200, 255}));
+    return d;
+}
+
+class CpuCompositorTest : public MediaTest {
+protected:
+    CpuCompositorTest() { options_.renderer = "cpu"; }
+    void ExpectSameAsGpu(const char* what) {
+        double share = ShareOfPixelsDifferingBetweenPaths(h());
+        EXPECT_LE(share, 0.001) << what << ": " << share * 100 << " % of the pixels differ from the GL driver's";
+    }
+};
+
+}  // namespace
+
+TEST_F(CpuCompositorTest, EveryChangeShowsInTheNextCompositeAndASteadyFrameReusesTheUpload) {
+    Doll d = BuildDoll(canvas());
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCache()) << "nothing changed: the last upload is drawn";
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1);
+    ExpectSameAsGpu("first frame");
+
+    auto material = d.dress->material;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 probe;
+        SDL_Color expected;
+    };
+    const Change changes[] = {
+        {"layer", [&] { d.dress->sprite = Solid({255, 255, 0, 255}), d.dress->color = Color::White(); }, {0, -100}, {255, 255, 0, 255}},
+        {"colour", [&] { material->SetFloat(Material::kHueIndex, 0.5f); }, {0, -100}, {0, 0, 255, 255}},
+        {"opacity", [&] { d.dress->color = {1, 1, 1, 0.5f}; }, {0, -100}, {115, 95, 208, 255}},
+        {"mask", [&] { d.mask->sprite = Solid({255, 255, 255, 255}); }, {40, 200}, {40, 20, 0, 255}},
+        {"mask off", [&] { d.root->Find("Mask")->GetComponent<Mask>()->SetEnabled(false); }, {0, 216}, {250, 120, 200, 255}},
+        {"move", [&] { d.arm->rect.anchoredPosition.x = -250; }, {-225, 0}, {0, 0, 200, 255}},
+        {"hide", [&] { d.arm->SetActive(false); }, {-225, 0}, {0, 0, 0, 255}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        int composes = d.cache->cpuComposeCount();
+        c.apply();
+        ASSERT_TRUE(h().Capture());
+        EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
+        EXPECT_TRUE(Near(At(c.probe), c.expected, 6)) << At(c.probe);
+        ASSERT_TRUE(h().Capture());
+        EXPECT_TRUE(d.cache->drewFromCache());
+        EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
+        ExpectSameAsGpu(c.what);  // the whole frame: a band left over from before would show here
+    }
+}
+
+TEST_F(CpuCompositorTest, AZoomDrawsTheLastCompositeUntilItStopsThenCompositesAtTheNewScale) {
+    Doll d = BuildDoll(canvas());
+    ASSERT_TRUE(h().Capture());
+    int composes = d.cache->cpuComposeCount();
+    for (int frame = 1; frame <= 10; ++frame) {
+        float k = 0.9f + 0.1f * float(frame);
+        d.root->rect.localScale = {k, k, 1};
+        h().Step();
+        ASSERT_TRUE(h().Capture());
+        EXPECT_TRUE(d.cache->drewTransformed()) << "frame " << frame;
+    }
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes) << "no composite while the scale moves";
+    h().Step();
+    ASSERT_TRUE(h().Capture());  // the scale held still for a frame: composited sharp at 1.9
+    EXPECT_FALSE(d.cache->drewTransformed());
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
+    ExpectSameAsGpu("after the zoom");
+
+    // A capture after frames that were not drawn composites at once.
+    d.root->rect.localScale = {0.5f, 0.5f, 1};
+    h().Step(5);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(d.cache->drewTransformed());
+    ExpectSameAsGpu("after undrawn frames");
+}
+
+TEST_F(CpuCompositorTest, AwkwardPiecesComeOutAsTheGlDriverDrawsThemOnPoolsOfAnySize) {
+    Doll d = BuildDoll(canvas());
+    // Larger than the doll and than the screen, of zero size, and a mask that covers only a
+    // corner of its layer.
+    AddImage(*Place(*d.root, "Cape", {0, 0}, {2400, 2600}), Disc(64, {90, 200, 120, 160}));
+    AddImage(*Place(*d.root, "Nothing", {10, 10}, {0, 0}), Disc(16, {255, 0, 0, 255}));
+    AddImage(*Place(*d.root, "Flat", {0, 0}, {0, 120}), Solid({255, 0, 0, 255}));
+    Node* corner = Place(*d.root, "Corner", {-150, -300}, {60, 60});
+    AddImage(*corner, Disc(16, {255, 255, 255, 255}));
+    corner->AddComponent<Mask>()->showMaskGraphic = false;
+    AddImage(*Place(*corner, "Skirt", {100, 100}, {300, 250}), Disc(48, {120, 40, 160, 255}));
+    for (int workers : {-1, 0, 1, 3}) {
+        SCOPED_TRACE(workers);
+        std::unique_ptr<WorkerPool> pool;
+        WorkerPool* before = WorkerPool::Current();
+        if (workers >= 0) pool = std::make_unique<WorkerPool>(workers);
+        WorkerPool::SetCurrent(pool.get());  // -1: no pool at all
+        d.arm->rect.anchoredPosition.x += 1;  // a new composite each round
+        ExpectSameAsGpu("awkward pieces");
+        WorkerPool::SetCurrent(before);
+    }
+}
+
+TEST_F(CpuCompositorTest, APictureReplacedBetweenBuildAndCompositeIsHeldUntilTheCompositeEnds) {
+    Doll d = BuildDoll(canvas());
+    Node& root = *d.root;
+    Rect local{-300, -400, 600, 800};
+    NodeDrawInfo info{root, root.LocalToWorld(), local, 1};
+    CpuCompositor cpu;
+    d.dress->color = Color::White();
+    d.dress->sprite = Solid({0, 255, 0, 255}, 16, 16);
+    ASSERT_TRUE(cpu.Build(info, Screen::WorldToPixel(), {0, 0, 540, 960}));
+    // The picture arrives while the list is built: the old one is dropped by everyone but the
+    // compositor, which still draws it.
+    d.dress->sprite = Solid({255, 0, 255, 255}, 16, 16);
+    WorkerPool pool(2);
+    cpu.Composite(&pool);
+    const PixelBuffer& out = cpu.result();
+    SDL_Rect b = cpu.bounds();
+    ASSERT_GT(out.width, 0);
+    // The dress's centre, in composite pixels.
+    Vec2 p = Screen::WorldToPixel().Apply(root.LocalToWorld().Apply({0, -100}));
+    int x = int(p.x) - b.x, y = int(p.y) - b.y;
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < out.width && y < out.height);
+    const uint8_t* px = &out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4];
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    EXPECT_EQ(px[3], 255);
+    // The next frame shows the new picture.
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(At({0, -100}), {255, 0, 255, 255})) << At({0, -100});
+}
+
+TEST_F(CpuCompositorTest, ASubtreeWithTextOrARotationIsDrawnThroughTheGlDriverUntilItCanBeCompositedAgain) {
+    Doll d = BuildDoll(canvas());
+    Node* label = Place(*d.root, "Label", {0, -300}, {300, 60});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Mia");
+    text->fontSize = 40;
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(d.cache->drewFromCpu());
+    ExpectSameAsGpu("with text");
+    Node::Destroy(label);
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+
+    d.arm->rect.localEuler.z = 30;
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(d.cache->drewFromCpu());
+    ExpectSameAsGpu("rotated arm");
+    d.arm->rect.localEuler.z = 0;
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+}
+
+TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesThemAgainForANewScale) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-reload-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "skirt.png").string();
+    {
+        auto disc = Disc(64, {30, 160, 90, 255});
+        Surface s = Surface::CreateRgba(64, 64);
+        auto px = disc->texture->cpuPixels();
+        ASSERT_TRUE(px);
+        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());  // any picture will do
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+    }
+    Doll d = BuildDoll(canvas());
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
+    ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
+    AddImage(*Place(*d.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    EXPECT_FALSE(skirt->texture->cpuPixels()) << "scaled, so the full-size pixels went";
+    EXPECT_FALSE(skirt->texture->uploaded()) << "only the compositor draws it";
+
+    d.root->rect.localScale = {1.3f, 1.3f, 1};
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(skirt->texture->cpuPixels());
+    ExpectSameAsGpu("decoded again at a new scale");
+
+    // The file gone before the next scale: the piece shows nothing, with a line, and the rest draws.
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    std::filesystem::remove_all(dir);
+    skirt->texture->DropCpuPixels();
+    d.root->rect.localScale = {0.8f, 0.8f, 1};
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("skirt"), std::string::npos) << errors.back();
+}
