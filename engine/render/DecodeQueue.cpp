@@ -53,6 +53,9 @@ public:
         int ran = 0;
         for (auto& job : finished) {
             // A completion may submit more work or even reset the queue; it is counted out first.
+            // After a reset the rest of this batch belongs to the old generation: dropped, as the
+            // reset promised, and not counted out of the new one.
+            if (job.generation != generation_) continue;
             --pending_;
             ++ran;
             if (job.done) job.done();
