@@ -1,12 +1,11 @@
 #include "tests/support/CollectorServer.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 
 CollectorServer::CollectorServer() {
-    server_.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(30), [&] { return !held_ || closing_; });
         int status = 200;
@@ -19,9 +18,8 @@ CollectorServer::CollectorServer() {
         res.status = status;
         res.set_content(status / 100 == 2 ? "{\"ok\":true}" : "{\"ok\":false}", "application/json");
     });
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    http_.server().set_keep_alive_max_count(1);
+    http_.Start();
 }
 
 CollectorServer::~CollectorServer() { Stop(); }
@@ -32,13 +30,10 @@ void CollectorServer::Stop() {
         closing_ = true;
         changed_.notify_all();
     }
-    if (thread_.joinable()) {
-        server_.stop();
-        thread_.join();
-    }
+    http_.Stop();
 }
 
-std::string CollectorServer::Url() const { return fmt::format("http://127.0.0.1:{}/collect", port_); }
+std::string CollectorServer::Url() const { return http_.Url("/collect"); }
 
 void CollectorServer::AnswerNext(int status) {
     std::lock_guard lock(mutex_);

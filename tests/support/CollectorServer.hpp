@@ -1,11 +1,10 @@
 #pragma once
-#include <httplib.h>
+#include "tests/support/LoopbackHttpServer.hpp"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 /// An event collector on 127.0.0.1 at a free port: POST /collect answers with the statuses queued
@@ -34,9 +33,7 @@ public:
     int RequestCount();
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LoopbackHttpServer http_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<int> statuses_;

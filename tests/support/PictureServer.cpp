@@ -2,13 +2,12 @@
 
 #include "engine/io/Resources.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 PictureServer::PictureServer() {
-    server_.Get(R"(/res/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    http_.server().Get(R"(/res/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string key = req.matches[1];
         std::unique_lock lock(mutex_);
         ++hits_[key];
@@ -22,9 +21,8 @@ PictureServer::PictureServer() {
         res.set_content(it->second, "image/png");
     });
     // One request per connection: stopping the server then never waits for an idle keep-alive.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    http_.server().set_keep_alive_max_count(1);
+    http_.Start();
 }
 
 PictureServer::~PictureServer() { Stop(); }
@@ -35,13 +33,10 @@ void PictureServer::Stop() {
         closing_ = true;
         changed_.notify_all();
     }
-    if (thread_.joinable()) {
-        server_.stop();
-        thread_.join();
-    }
+    http_.Stop();
 }
 
-std::string PictureServer::BaseUrl() const { return fmt::format("http://127.0.0.1:{}/res/", port_); }
+std::string PictureServer::BaseUrl() const { return http_.Url("/res/"); }
 
 void PictureServer::Serve(const std::string& key, std::string bytes) {
     std::lock_guard lock(mutex_);

@@ -1,12 +1,11 @@
 #pragma once
-#include <httplib.h>
+#include "tests/support/LoopbackHttpServer.hpp"
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 
 /// A picture server on 127.0.0.1 at a free port: GET /res/<key> answers what Serve or ServeFile put
 /// there (404 otherwise) and counts every request. A held key answers only once released, so a
@@ -29,9 +28,7 @@ public:
     int Hits(const std::string& key);
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LoopbackHttpServer http_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, std::string> files_;

@@ -10,13 +10,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // Debian's cpp-httplib is a compiled library whose classes depend on the options its pkg-config
 // flags define; those flags come with linking it, so they tell whether the server can be used.
 #if defined(CPPHTTPLIB_OPENSSL_SUPPORT)
 #define ATELIER_HAVE_LOOPBACK_SERVER 1
-#include <httplib.h>
+#include "tests/support/LoopbackHttpServer.hpp"
 #endif
 
 namespace {
@@ -90,24 +89,25 @@ TEST_F(WebClientTest, RequestsThatCannotBeMadeFailWithAnErrorText) {
 
 #ifdef ATELIER_HAVE_LOOPBACK_SERVER
 
-/// A picture server on 127.0.0.1 at a free port, in its own thread.
+/// The routes these tests fetch, on a loopback server.
 class LoopbackServer final {
 public:
     LoopbackServer() {
-        server_.Get("/pics/dress.png", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = http_.server();
+        server.Get("/pics/dress.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(PictureBytes(), "image/png");
         });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             slowArrived_ = true;
             changed_.notify_all();
             changed_.wait(lock, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(1 << 20, 'b'), "application/octet-stream");
         });
-        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= (1u << 20)) {
                     sink.done();
@@ -118,26 +118,25 @@ public:
             });
         });
         // /a answers only once /b has arrived: both must be in flight at the same time.
-        server_.Get("/a", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/a", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             bool both = changed_.wait_for(lock, std::chrono::seconds(20), [this] { return bArrived_ || released_; });
             res.set_content(both && bArrived_ ? "A" : "b never came", "text/plain");
         });
-        server_.Get("/b", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/b", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             bArrived_ = true;
             changed_.notify_all();
             res.set_content("B", "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Game") + "|" + req.get_header_value("Content-Type") + "|" + req.body,
                             "text/plain");
         });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        http_.Start();
     }
     ~LoopbackServer() {
         {
@@ -145,20 +144,17 @@ public:
             released_ = true;
             changed_.notify_all();
         }
-        server_.stop();
-        thread_.join();
+        http_.Stop();
     }
 
-    std::string Url(const std::string& path) const { return fmt::format("http://127.0.0.1:{}{}", port_, path); }
+    std::string Url(const std::string& path) const { return http_.Url(path); }
     bool SlowArrived() {
         std::lock_guard lock(mutex_);
         return slowArrived_;
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    LoopbackHttpServer http_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool slowArrived_ = false;
