@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -255,16 +254,7 @@ std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, con
     DecodedPicture d = DecodeQueue::DecodeFileNow(path, limits);
     SDL_Surface* s = d.pixels.get();
     if (!s) return nullptr;
-    auto px = std::make_shared<PixelBuffer>();
-    px->width = s->w;
-    px->height = s->h;
-    px->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                    size_t(s->w) * 4);
-    SDL_UnlockSurface(s);
-    return px;
+    return PixelBufferFromSurface(s);
 }
 
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {

@@ -154,9 +154,7 @@ std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<co
     return std::make_shared<Texture>(r, std::move(pixels), std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* s, std::string name) {
-    ENG_FAIL_IF(!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0, nullptr, "Texture",
-                "no RGBA surface for {}", name);
+std::shared_ptr<PixelBuffer> PixelBufferFromSurface(SDL_Surface* s) {
     auto px = std::make_shared<PixelBuffer>();
     px->width = s->w;
     px->height = s->h;
@@ -166,7 +164,13 @@ std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer*
         std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
                     size_t(s->w) * 4);
     SDL_UnlockSurface(s);
-    return FromPixels(r, std::move(px), std::move(name));
+    return px;
+}
+
+std::shared_ptr<Texture> Texture::FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* s, std::string name) {
+    ENG_FAIL_IF(!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0, nullptr, "Texture",
+                "no RGBA surface for {}", name);
+    return FromPixels(r, PixelBufferFromSurface(s), std::move(name));
 }
 
 Texture::~Texture() {

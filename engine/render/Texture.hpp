@@ -63,6 +63,9 @@ struct PixelBuffer {
     uint8_t AlphaAt(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
 };
 
+/// The pixels of an RGBA32 surface copied into a buffer, its rows packed (no pitch padding).
+std::shared_ptr<PixelBuffer> PixelBufferFromSurface(SDL_Surface* rgba);
+
 /// Owns one SDL_Texture whose pixels are premultiplied. A texture made from CPU pixels keeps
 /// them and reaches the GL driver only when something draws it through the renderer: pictures
 /// that only the CPU compositor uses never get a driver copy.
