@@ -37,20 +37,25 @@ void AdJustManagerExtent::SendAdGameStart(AdJustManager& adjust) {
 
 void AdJustManagerExtent::SendAdGameOver(AdJustManager&) {}
 
-void AdJustManagerExtent::SendAD(AdJustManager& adjust, const std::string& id, bool RV) {
-    eng::Log::Info(kTag, fmt::format("ad: {} {}", id, RV ? "RV" : "IV"));
-    AdjustArgs args = BalancesAndVersion();
+namespace {
+/// The balances and version with the ad placement and its kind: "1" a reward video, "0" an
+/// interstitial.
+AdjustArgs PlacementArgs(const std::string& id, bool RV) {
+    AdjustArgs args = AdJustManagerExtent::BalancesAndVersion();
     args.emplace_back("id", id);
     args.emplace_back("type", RV ? "1" : "0");
-    adjust.AdjustEvent(AdjustEventType::ad, args);
+    return args;
+}
+}  // namespace
+
+void AdJustManagerExtent::SendAD(AdJustManager& adjust, const std::string& id, bool RV) {
+    eng::Log::Info(kTag, fmt::format("ad: {} {}", id, RV ? "RV" : "IV"));
+    adjust.AdjustEvent(AdjustEventType::ad, PlacementArgs(id, RV));
 }
 
 void AdJustManagerExtent::SendNoAD(AdJustManager& adjust, const std::string& id, bool RV) {
     eng::Log::Info(kTag, fmt::format("noads: {} {}", id, RV ? "RV" : "IV"));
-    AdjustArgs args = BalancesAndVersion();
-    args.emplace_back("id", id);
-    args.emplace_back("type", RV ? "1" : "0");
-    adjust.AdjustEvent(AdjustEventType::noads, args);
+    adjust.AdjustEvent(AdjustEventType::noads, PlacementArgs(id, RV));
 }
 
 void AdJustManagerExtent::SendAd_analysis(AdJustManager& adjust, const std::string& id, const std::string& _name,

@@ -35,6 +35,15 @@ const TypeData* TypeOf(GoodsType gty) {
     return types ? types->GetDataByID(gty) : nullptr;
 }
 
+/// The event of a dress unlocked by a reward video, with the balances of the moment.
+void ReportItemUnlock(const std::string& typeName, std::int32_t dressID) {
+    auto pairs = AdGate::BalancePairs();
+    pairs.push_back({"id", "解锁服饰:" + typeName});
+    pairs.push_back({"name", std::to_string(dressID)});
+    pairs.push_back({"install_version", AdGate::InstallVersion()});
+    AdGate::Event("unlockItem", pairs);
+}
+
 }  // namespace
 
 void TgItem::DeclareBindings() {
@@ -320,11 +329,7 @@ void TgItem::OnDressItemCallback(bool ison) {
                 }
                 EventHub::FreshItemData(dressID);
                 OnShowItemUnlockDialogFor(dressID);
-                auto pairs = AdGate::BalancePairs();
-                pairs.push_back({"id", "解锁服饰:" + typeName});
-                pairs.push_back({"name", std::to_string(dressID)});
-                pairs.push_back({"install_version", AdGate::InstallVersion()});
-                AdGate::Event("unlockItem", pairs);
+                ReportItemUnlock(typeName, dressID);
             },
             "解锁服饰" + typeName);
         return;
@@ -359,11 +364,7 @@ void TgItem::OnShoplistItemCallback(bool ison) {
                     OnShowItemUnlockDialogFor(id);
                 }
                 if (same && cell->_data->selCallBack) cell->_data->selCallBack(cell, true);
-                auto pairs = AdGate::BalancePairs();
-                pairs.push_back({"id", "解锁服饰:" + typeName});
-                pairs.push_back({"name", std::to_string(dressID)});
-                pairs.push_back({"install_version", AdGate::InstallVersion()});
-                AdGate::Event("unlockItem", pairs);
+                ReportItemUnlock(typeName, dressID);
             },
             "解锁服饰" + typeName);
         return;
