@@ -13,7 +13,6 @@
 #include "game/data/GameTables.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
-#include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/GameStatics.hpp"
 
@@ -28,13 +27,22 @@ namespace {
 void StoreCards(int cards) {
     eng::Prefs::Reset();
     eng::Prefs::Open(":memory:");
-    Storage::GuideStep(1);
-    Storage::createRoleCount(2);
-    Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
-    eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
-    Storage::IsOpenedSignInView(true);
-    Storage::IsOpenedNoticesView(true);
+    StoreQuietHome();
     for (int i = 0; i < cards; ++i) Storage::AddRoleEditData();
+}
+
+/// A headless harness over a store of `state.range(0)` characters, after the statics are reset;
+/// null (the benchmark skipped) where there is no headless scene.
+std::unique_ptr<eng::Harness> HarnessWithCards(benchmark::State& state) {
+    ResetGameStatics();
+    auto harness = std::make_unique<eng::Harness>();
+    if (!harness->ok()) {
+        state.SkipWithError("no headless scene");
+        return nullptr;
+    }
+    // The harness starts with a fresh store of its own.
+    StoreCards(int(state.range(0)));
+    return harness;
 }
 
 struct Quiet {
@@ -52,14 +60,8 @@ struct Quiet {
 
 void BM_HomeOpen(benchmark::State& state) {
     Quiet quiet;
-    ResetGameStatics();
-    auto harness = std::make_unique<eng::Harness>();
-    if (!harness->ok()) {
-        state.SkipWithError("no headless scene");
-        return;
-    }
-    // The harness starts with a fresh store of its own.
-    StoreCards(int(state.range(0)));
+    auto harness = HarnessWithCards(state);
+    if (!harness) return;
     GameBootScene(harness->scene(), harness->dataDir());
     harness->StepSeconds(4.7f);
     if (!Global::VM || !Global::VM->isCreated("HomeView")) {
@@ -81,14 +83,8 @@ BENCHMARK(BM_HomeOpen)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)-
 
 void BM_HomeOpenRaw(benchmark::State& state) {
     Quiet quiet;
-    ResetGameStatics();
-    auto harness = std::make_unique<eng::Harness>();
-    if (!harness->ok()) {
-        state.SkipWithError("no headless scene");
-        return;
-    }
-    // The harness starts with a fresh store of its own.
-    StoreCards(int(state.range(0)));
+    auto harness = HarnessWithCards(state);
+    if (!harness) return;
     RegisterGameComponents(eng::ComponentFactory::Instance());
     GameTables::LoadAll(Global::config_datas);
     eng::Node* canvas = harness->scene().CreateNode("Canvas");

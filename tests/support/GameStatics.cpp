@@ -13,6 +13,7 @@
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
+#include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/FakeDevice.hpp"
 
@@ -52,4 +53,13 @@ void EndGameProcess() {
     ResetGameStatics();
     eng::Prefs::Reset();
     sdk::Device::Reset();
+}
+
+void StoreQuietHome() {
+    Storage::GuideStep(1);
+    Storage::createRoleCount(2);
+    Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
+    eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
+    Storage::IsOpenedSignInView(true);
+    Storage::IsOpenedNoticesView(true);
 }

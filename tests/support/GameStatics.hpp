@@ -20,3 +20,8 @@ void ResetGameStatics();
 sdk::FakeDevice* StartGameProcess(bool memoryStore = true);
 /// How it ends one: the statics reset, the store closed, the device removed.
 void EndGameProcess();
+
+/// Writes into the open save store a player past the first run who launched today already, saw
+/// today's sign-in and notices and has created two characters (so no create guide): the home
+/// screen then opens with nothing over it.
+void StoreQuietHome();

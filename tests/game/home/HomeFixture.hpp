@@ -65,16 +65,10 @@ protected:
     }
     /// The save store on the data folder, opened before the boot so a test can prepare it.
     void OpenStore() { ASSERT_TRUE(eng::Prefs::Open(h().dataDir() + "/prefs.db")); }
-    /// Past the first run, launched today already, today's sign-in and notice seen, two cards
-    /// added (no create guide): home opens with nothing over it.
+    /// The store opened as StoreQuietHome leaves it: home opens with nothing over it.
     void QuietHome() {
         OpenStore();
-        Storage::GuideStep(1);
-        Storage::createRoleCount(2);
-        Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep()));
-        eng::Prefs::SetString(Utils::LastLoginDateKey(), Utils::TodayAtMidnight());
-        Storage::IsOpenedSignInView(true);
-        Storage::IsOpenedNoticesView(true);
+        StoreQuietHome();
     }
 
     template <class T>
