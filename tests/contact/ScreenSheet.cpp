@@ -6,7 +6,9 @@
 //                                               column of the text table, tag the device language
 //   OUTPUT_DIR/screens_<W>x<H>_08_de.png        German (among the longest texts) on a small and on a
 //                                               wide window, where the canvas scaler has to give way
-// and each screen's own capture under OUTPUT_DIR/screens/<sheet name>/.
+// and each screen's own capture under OUTPUT_DIR/screens/<sheet name>/. The last picture of each
+// sheet is the home screen under the menu frame with the first-run guide put away, as a player sees
+// it on every later visit.
 // The language is chosen as on a phone: the fake device reports the tag and GameHub picks the column
 // when it boots. Each screen is opened the way the screen contract test opens it
 // (tests/support/ScreenWalk), so a reviewer sees what the test passed; a screen that broke its
@@ -14,7 +16,10 @@
 #include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "sdk/device/FakeDevice.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/ViewManager.hpp"
 #include "tests/support/GameStatics.hpp"
+#include "tests/support/Pump.hpp"
 #include "tests/support/ScreenWalk.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -87,6 +92,20 @@ int WriteSheet(const fs::path& dir, const Sheet& sheet) {
             broken += !visit.ok();
             walk.EndRun(visit);
         }
+        // The home screen as a player sees it after the first-run guide: under the menu frame.
+        ScreenVisit home = walk.OpenScreen("HomeView");
+        if (home.ok() && Global::VM) {
+            Global::VM->CloseView("GuideView");
+            Global::VM->OpenView("MenuView");
+            h.Step(30);
+            SettleLoads(h);
+            fs::path file = shots / "HomeView+MenuView.png";
+            if (h.CaptureTo(file.string())) {
+                names.push_back("HomeView+MenuView");
+                files.push_back(file);
+            }
+        }
+        walk.EndRun(home);
         DropSceneResources();
     }
     ResetGameStatics();
