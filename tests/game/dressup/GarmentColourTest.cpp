@@ -26,8 +26,12 @@ protected:
         return h().PixelAt(x, y);
     }
     float Shine(GoodsType gty) { return studio()->_roleBody->ShineLevel(gty); }
-    /// Lets every shine started so far run out (it lasts one second).
-    void SettleShine() { h().StepSeconds(1.2f); }
+    /// Lets every shine started so far run out (it lasts one second), and the sparkle that
+    /// follows it over the garment (one more second): its specks are white and land at random.
+    void SettleShine() {
+        h().StepSeconds(2.2f);
+        EXPECT_FALSE(studio()->_roleBody->ParLight->node().activeSelf()) << "the sparkle is still over the garment";
+    }
 };
 
 // A freshly dressed garment shines for a second: white is added where it is opaque, so for that
