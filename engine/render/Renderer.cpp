@@ -67,6 +67,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const
         }
     }
     if (color.a == 0 && blend == PremultipliedBlend() && color.r == 0 && color.g == 0 && color.b == 0) return;
+    if (OutsideClip(corners, 4)) return;
     if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;
@@ -88,6 +89,20 @@ void Renderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, i
     int base = int(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+bool Renderer::OutsideClip(const SDL_FPoint* points, int count) const {
+    // What the scissor would discard anyway is not sent at all: a scrolled list keeps most of its
+    // cells out of view, and every one of them would otherwise cost a batch of its own.
+    if (clips_.empty() || count <= 0) return false;
+    const SDL_Rect& c = clips_.back();
+    if (c.w <= 0 || c.h <= 0) return true;
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
+    }
+    return x1 <= float(c.x) || y1 <= float(c.y) || x0 >= float(c.x + c.w) || y0 >= float(c.y + c.h);
 }
 
 void Renderer::Flush() {

@@ -66,6 +66,8 @@ public:
 
 private:
     void ApplyClip();
+    /// Whether the bounding box of `points` lies wholly outside the current clip.
+    bool OutsideClip(const SDL_FPoint* points, int count) const;
     SDL_Texture* WhiteTexture();
 
     static inline Renderer* current_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/app/Screen.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -87,6 +89,32 @@ TEST_F(Render, TextDrawsLatinAndCjkGlyphs) {
         EXPECT_GT(lit, 3) << samples[line];
     }
     for (const char32_t cp : {U'換', U'ア', U'한', U'Ж', U'é'}) EXPECT_TRUE(FontChain::Default().HasGlyph(cp));
+}
+
+TEST_F(Render, QuadsWhollyOutsideTheClipAreNotSentAndEdgeQuadsAreCut) {
+    Renderer& r = *h().app().renderer();
+    r.Clear(Color(0, 0, 0, 1));
+    auto quad = [&](float x0, float x1, SDL_BlendMode blend) {
+        const SDL_FPoint corners[4] = {{x0, 100}, {x1, 100}, {x1, 200}, {x0, 200}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        r.DrawQuad(nullptr, corners, uv, {255, 0, 0, 255}, blend);
+    };
+    r.PushClip({100, 50, 200, 200});
+    r.ResetStats();
+    // A batch of its own for each blend: only the quad reaching into the clip is sent.
+    quad(400, 500, PremultipliedAdditive());
+    quad(0, 100, PremultipliedBlend());  // ends on the clip's left edge
+    quad(250, 350, PremultipliedAdditive());
+    quad(300, 380, PremultipliedBlend());  // starts on the clip's right edge
+    r.Flush();
+    EXPECT_EQ(r.drawCallsThisFrame(), 1);
+    r.PopClip();
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(r.ReadPixels({0, 150, 400, 1}, px));
+    auto red = [&](int x) { return px[size_t(x) * 4]; };
+    EXPECT_GT(red(280), 200) << "inside the clip the cut quad is drawn";
+    EXPECT_LT(red(320), 20) << "outside it, nothing";
+    EXPECT_LT(red(50), 20);
 }
 
 TEST(Screen, TallWindowsGrowTheCanvasAndWideOnesAreLetterBoxed) {
