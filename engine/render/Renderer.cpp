@@ -57,8 +57,43 @@ SDL_Texture* Renderer::WhiteTexture() {
     return white_ ? white_->get() : nullptr;
 }
 
+bool Renderer::CoversTarget(const SDL_FPoint corners[4]) const {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+    }
+    // An axis-aligned rectangle: every corner on its bounding box's corners, all four of them.
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        bool left = corners[i].x == x0, right = corners[i].x == x1, top = corners[i].y == y0, bottom = corners[i].y == y1;
+        if (!(left || right) || !(top || bottom)) return false;
+        seen |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+    }
+    if (seen != 15) return false;
+    SDL_Point size = OutputSize();
+    if (x0 > 0 || y0 > 0 || x1 < float(size.x) || y1 < float(size.y)) return false;
+    // The clear ignores the scissor: a clip that hides part of the target rules it out.
+    if (!clips_.empty()) {
+        const SDL_Rect& c = clips_.back();
+        if (c.x > 0 || c.y > 0 || c.x + c.w < size.x || c.y + c.h < size.y) return false;
+    }
+    return true;
+}
+
 void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                         SDL_BlendMode blend) {
+    // An opaque flat colour over the whole target (a screen's backdrop) hides everything drawn
+    // before it, and a clear gives the same pixels: a software GL fills a clear without shading
+    // each pixel, which on a phone-sized window is most of a simple frame's cost.
+    if (!texture && color.a == 255 && blend == PremultipliedBlend() && CoversTarget(corners)) {
+        vertices_.clear();
+        indices_.clear();
+        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+        SDL_RenderClear(sdl_);
+        ++drawCalls_;
+        return;
+    }
     if (!texture) {
         if (SDL_Texture* white = WhiteTexture()) {
             static const SDL_FPoint centre[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};

@@ -69,6 +69,9 @@ private:
     /// Whether the bounding box of `points` lies wholly outside the current clip.
     bool OutsideClip(const SDL_FPoint* points, int count) const;
     SDL_Texture* WhiteTexture();
+    /// Whether the quad is an axis-aligned rectangle over all of the current target, with no clip
+    /// hiding any of it.
+    bool CoversTarget(const SDL_FPoint corners[4]) const;
 
     static inline Renderer* current_ = nullptr;
     SDL_Renderer* sdl_;

@@ -129,3 +129,42 @@ TEST(Screen, TallWindowsGrowTheCanvasAndWideOnesAreLetterBoxed) {
     EXPECT_NEAR(world.y, 0, 1e-3);
     Screen::Configure(1080, 1920);
 }
+
+TEST_F(Render, AnOpaqueFlatQuadOverTheWholeTargetGivesTheSamePixelsAsDrawingIt) {
+    // Such a quad may be sent as a clear; whatever the clip, the alpha or the quad's reach, the
+    // frame must be what drawing the quad would give.
+    Renderer& r = *h().app().renderer();
+    const SDL_Point size = r.OutputSize();
+    const float w = float(size.x), h2 = float(size.y);
+    struct Case {
+        const char* name;
+        SDL_FPoint corners[4];
+        Uint8 alpha;
+        bool clip;
+        // Expected red channel at (5, 5), at the middle and at the right edge's middle.
+        int corner, middle, rightEdge;
+    } cases[] = {
+        {"whole target", {{0, 0}, {w, 0}, {w, h2}, {0, h2}}, 255, false, 0, 0, 0},
+        {"beyond the target", {{-10, -10}, {w + 10, -10}, {w + 10, h2 + 10}, {-10, h2 + 10}}, 255, false, 0, 0, 0},
+        {"corners in another order", {{w, h2}, {0, h2}, {0, 0}, {w, 0}}, 255, false, 0, 0, 0},
+        {"one column short", {{0, 0}, {w - 1, 0}, {w - 1, h2}, {0, h2}}, 255, false, 0, 0, 255},
+        {"under a clip", {{0, 0}, {w, 0}, {w, h2}, {0, h2}}, 255, true, 255, 0, 255},
+        {"translucent", {{0, 0}, {w, 0}, {w, h2}, {0, h2}}, 128, false, 127, 127, 127},
+    };
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.Clear(Color(1, 0, 0, 1));
+        if (c.clip) r.PushClip({20, 20, size.x - 40, size.y - 40});
+        // Premultiplied blue at the case's alpha.
+        r.DrawQuad(nullptr, c.corners, uv, {0, 0, c.alpha, c.alpha}, PremultipliedBlend());
+        if (c.clip) r.PopClip();
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(r.ReadPixels({0, 0, size.x, size.y}, px));
+        auto at = [&](int x, int y) { return &px[(size_t(y) * size_t(size.x) + size_t(x)) * 4]; };
+        EXPECT_NEAR(at(5, 5)[0], c.corner, 2);
+        EXPECT_NEAR(at(size.x / 2, size.y / 2)[0], c.middle, 2);
+        EXPECT_NEAR(at(size.x / 2, size.y / 2)[2], c.alpha, 2) << "the quad's blue is drawn";
+        EXPECT_NEAR(at(size.x - 1, size.y / 2)[0], c.rightEdge, 2);
+    }
+}
