@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Resources.hpp"
 
@@ -23,8 +24,8 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 AudioClip::AudioClip(std::string name, std::string file) : name_(std::move(name)), file_(std::move(file)) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
-    if (music_) Mix_FreeMusic(music_);
+    if (chunk_) Mixer().FreeChunk(chunk_);
+    if (music_) Mixer().FreeMusic(music_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path, bool logMissing) {
@@ -52,10 +53,10 @@ void AudioClip::ResetCache() { Cache().clear(); }
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || chunkFailed_) return chunk_;
     if (!AudioSystem::Open()) return nullptr;
-    chunk_ = Mix_LoadWAV(file_.c_str());
+    chunk_ = Mixer().LoadWAV(file_.c_str());
     if (!chunk_) {
         chunkFailed_ = true;
-        Log::Error("Audio", fmt::format("cannot decode audio clip {}: {}", file_, Mix_GetError()));
+        Log::Error("Audio", fmt::format("cannot decode audio clip {}: {}", file_, SDL_GetError()));
     }
     return chunk_;
 }
@@ -63,10 +64,10 @@ Mix_Chunk* AudioClip::chunk() {
 Mix_Music* AudioClip::music() {
     if (music_ || musicFailed_) return music_;
     if (!AudioSystem::Open()) return nullptr;
-    music_ = Mix_LoadMUS(file_.c_str());
+    music_ = Mixer().LoadMUS(file_.c_str());
     if (!music_) {
         musicFailed_ = true;
-        Log::Error("Audio", fmt::format("cannot open music {}: {}", file_, Mix_GetError()));
+        Log::Error("Audio", fmt::format("cannot open music {}: {}", file_, SDL_GetError()));
     }
     return music_;
 }
@@ -76,13 +77,13 @@ float AudioClip::length() {
     length_ = 0;
     if (music_) {
         // A stream that cannot tell its length is taken as long: it ends when the mixer says so.
-        double d = Mix_MusicDuration(music_);
+        double d = Mixer().MusicDuration(music_);
         return length_ = d > 0 ? float(d) : 1e9f;
     }
     Mix_Chunk* c = chunk();
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (c && Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
+    if (c && Mixer().QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
         int bytes = int(SDL_AUDIO_BITSIZE(format)) / 8;
         length_ = float(double(c->alen) / double(freq * channels * std::max(1, bytes)));
     }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/core/Ref.hpp"
 
 #include <algorithm>
@@ -55,8 +56,8 @@ void AudioSource::Play() {
     channel_ = AudioSystem::AcquireChannel(this);
     if (channel_ < 0) return;
     appliedVolume_ = volume;
-    Mix_Volume(channel_, MixVolume(volume));
-    Mix_PlayChannel(channel_, c, loop ? -1 : 0);
+    Mixer().Volume(channel_, MixVolume(volume));
+    Mixer().PlayChannel(channel_, c, loop ? -1 : 0);
 }
 
 void AudioSource::Stop() {
@@ -69,14 +70,14 @@ void AudioSource::Pause() {
     if (!isPlaying()) return;
     paused_ = true;
     pausedAt_ = AudioSystem::Now();
-    if (AudioSystem::Holds(channel_, this)) Mix_Pause(channel_);
+    if (AudioSystem::Holds(channel_, this)) Mixer().Pause(channel_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     started_ += AudioSystem::Now() - pausedAt_;
     paused_ = false;
-    if (AudioSystem::Holds(channel_, this)) Mix_Resume(channel_);
+    if (AudioSystem::Holds(channel_, this)) Mixer().Resume(channel_);
 }
 
 void AudioSource::Update() {
@@ -88,7 +89,7 @@ void AudioSource::Update() {
     }
     if (volume != appliedVolume_ && AudioSystem::Holds(channel_, this)) {
         appliedVolume_ = volume;
-        Mix_Volume(channel_, MixVolume(volume));
+        Mixer().Volume(channel_, MixVolume(volume));
     }
 }
 
@@ -97,19 +98,19 @@ bool MusicSource::ownsChannel() const { return MusicOwner().Get() == this; }
 void MusicSource::Play() {
     if (MusicSource* previous = MusicOwner().Get(); previous && previous != this) previous->playing_ = previous->paused_ = false;
     MusicOwner() = Ref<MusicSource>(this);
-    if (AudioSystem::isOpen()) Mix_HaltMusic();
+    if (AudioSystem::isOpen()) Mixer().HaltMusic();
     // The stream is opened first so that the clip's length comes from it, not from decoding it all.
     Mix_Music* m = clip ? clip->music() : nullptr;
     StartClock();
     if (!playing_ || !m) return;
     appliedVolume_ = volume;
-    Mix_VolumeMusic(MixVolume(volume));
-    Mix_PlayMusic(m, loop ? -1 : 0);
+    Mixer().VolumeMusic(MixVolume(volume));
+    Mixer().PlayMusic(m, loop ? -1 : 0);
 }
 
 void MusicSource::Stop() {
     if (ownsChannel()) {
-        if (AudioSystem::isOpen()) Mix_HaltMusic();
+        if (AudioSystem::isOpen()) Mixer().HaltMusic();
         MusicOwner().Reset();
     }
     playing_ = paused_ = false;
@@ -119,20 +120,20 @@ void MusicSource::Pause() {
     if (!isPlaying()) return;
     paused_ = true;
     pausedAt_ = AudioSystem::Now();
-    if (ownsChannel() && AudioSystem::isOpen()) Mix_PauseMusic();
+    if (ownsChannel() && AudioSystem::isOpen()) Mixer().PauseMusic();
 }
 
 void MusicSource::UnPause() {
     if (!paused_) return;
     started_ += AudioSystem::Now() - pausedAt_;
     paused_ = false;
-    if (ownsChannel() && AudioSystem::isOpen()) Mix_ResumeMusic();
+    if (ownsChannel() && AudioSystem::isOpen()) Mixer().ResumeMusic();
 }
 
 void MusicSource::Update() {
     if (ownsChannel() && volume != appliedVolume_ && AudioSystem::isOpen()) {
         appliedVolume_ = volume;
-        Mix_VolumeMusic(MixVolume(volume));
+        Mixer().VolumeMusic(MixVolume(volume));
     }
 }
 

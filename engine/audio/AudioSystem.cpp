@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSystem.hpp"
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <vector>
 
@@ -19,10 +19,10 @@ struct MixerState {
     ~MixerState() {
         // At exit the clip cache is already gone: it is made after this state (see AudioClip.cpp).
         if (open) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-            Mix_CloseAudio();
-            Mix_Quit();
+            Mixer().HaltChannel(-1);
+            Mixer().HaltMusic();
+            Mixer().CloseAudio();
+            Mixer().Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -39,18 +39,22 @@ bool AudioSystem::Open() {
     if (m.open) return true;
     if (m.tried) return false;
     m.tried = true;
+    if (!LoadMixer()) {
+        Log::Error("Audio", "no mixer library; the game plays silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error("Audio", fmt::format("no audio device ({}); the game plays silently", SDL_GetError()));
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error("Audio", fmt::format("cannot open the mixer ({}); the game plays silently", Mix_GetError()));
+    Mixer().Init(MIX_INIT_OGG);
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error("Audio", fmt::format("cannot open the mixer ({}); the game plays silently", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m.open = true;
-    m.owners.assign(size_t(Mix_AllocateChannels(16)), nullptr);
+    m.owners.assign(size_t(Mixer().AllocateChannels(16)), nullptr);
     Log::Info("Audio", fmt::format("mixer open on the {} driver", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
     return true;
 }
@@ -61,10 +65,10 @@ void AudioSystem::Close() {
     auto& m = M();
     AudioClip::ResetCache();
     if (m.open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mixer().HaltChannel(-1);
+        Mixer().HaltMusic();
+        Mixer().CloseAudio();
+        Mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     m.open = false;
@@ -76,12 +80,12 @@ int AudioSystem::AcquireChannel(const void* owner) {
     if (!Open()) return -1;
     auto& m = M();
     for (size_t i = 0; i < m.owners.size(); ++i)
-        if (!m.owners[i] || (m.owners[i] != owner && !Mix_Playing(int(i)) && !Mix_Paused(int(i)))) {
+        if (!m.owners[i] || (m.owners[i] != owner && !Mixer().Playing(int(i)) && !Mixer().Paused(int(i)))) {
             m.owners[i] = owner;
             return int(i);
         }
     size_t grown = m.owners.size() * 2;
-    m.owners.resize(size_t(Mix_AllocateChannels(int(grown))), nullptr);
+    m.owners.resize(size_t(Mixer().AllocateChannels(int(grown))), nullptr);
     if (m.owners.size() < grown) return -1;
     m.owners[grown / 2] = owner;
     return int(grown / 2);
@@ -89,7 +93,7 @@ int AudioSystem::AcquireChannel(const void* owner) {
 
 void AudioSystem::ReleaseChannel(int channel, const void* owner) {
     if (!Holds(channel, owner)) return;
-    Mix_HaltChannel(channel);
+    Mixer().HaltChannel(channel);
     M().owners[size_t(channel)] = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/io/WebRequest.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/SharedLibrary.hpp"
 
 #include <curl/curl.h>
 
@@ -12,6 +13,52 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "Web";
+
+/// curl, opened on the first request: its TLS, name-lookup and authentication libraries are many,
+/// and loading them at start-up would delay the first frame for requests made much later.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_strequal) strequal = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+};
+
+/// The functions once curl is open; null when it cannot be (every request then fails to start).
+const CurlApi* Curl() {
+    static const CurlApi* api = [] () -> const CurlApi* {
+        static SharedLibrary library("the web client (libcurl)", {"libcurl.so.4", "libcurl-gnutls.so.4"});
+        static CurlApi table;
+        if (!library.Open()) return nullptr;
+        bool ok = library.Bind(table.global_init, "curl_global_init") && library.Bind(table.easy_init, "curl_easy_init") &&
+                  library.Bind(table.easy_cleanup, "curl_easy_cleanup") &&
+                  library.Bind(table.easy_setopt, "curl_easy_setopt") &&
+                  library.Bind(table.easy_getinfo, "curl_easy_getinfo") &&
+                  library.Bind(table.easy_strerror, "curl_easy_strerror") && library.Bind(table.strequal, "curl_strequal") &&
+                  library.Bind(table.slist_append, "curl_slist_append") &&
+                  library.Bind(table.slist_free_all, "curl_slist_free_all") &&
+                  library.Bind(table.multi_init, "curl_multi_init") &&
+                  library.Bind(table.multi_cleanup, "curl_multi_cleanup") &&
+                  library.Bind(table.multi_add_handle, "curl_multi_add_handle") &&
+                  library.Bind(table.multi_remove_handle, "curl_multi_remove_handle") &&
+                  library.Bind(table.multi_perform, "curl_multi_perform") &&
+                  library.Bind(table.multi_info_read, "curl_multi_info_read") &&
+                  library.Bind(table.multi_poll, "curl_multi_poll");
+        return ok ? &table : nullptr;
+    }();
+    return api;
+}
 
 struct Transfer {
     WebClient::Id id = 0;
@@ -28,8 +75,9 @@ struct Transfer {
     CURLcode code = CURLE_OK;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        // Both exist only once curl is open.
+        if (easy) Curl()->easy_cleanup(easy);
+        if (headers) Curl()->slist_free_all(headers);
     }
 };
 
@@ -58,9 +106,11 @@ double Now() {
 bool EnsureCurl() {
     auto& s = S();
     if (s.multi) return true;
-    static bool globalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    const CurlApi* curl = Curl();
+    if (!curl) return false;
+    static bool globalReady = curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalReady) return false;
-    s.multi = curl_multi_init();
+    s.multi = curl->multi_init();
     return s.multi != nullptr;
 }
 
@@ -81,18 +131,19 @@ std::string ForLog(const std::string& url) { return url.substr(0, url.find_first
 
 WebResult ResultOf(Transfer& t) {
     WebResult result;
+    const CurlApi& curl = *Curl();
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     result.status = int(status);
     char* scheme = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_SCHEME, &scheme);
-    bool isFile = scheme && curl_strequal(scheme, "file");
+    curl.easy_getinfo(t.easy, CURLINFO_SCHEME, &scheme);
+    bool isFile = scheme && curl.strequal(scheme, "file");
     if (t.timedOut) {
         result.error = fmt::format("timed out after {} s", t.request.timeoutSeconds);
     } else if (t.tooLarge || t.code == CURLE_FILESIZE_EXCEEDED) {
         result.error = fmt::format("response larger than {} bytes", t.request.maxBytes);
     } else if (t.code != CURLE_OK) {
-        result.error = t.errorText[0] ? t.errorText : curl_easy_strerror(t.code);
+        result.error = t.errorText[0] ? t.errorText : curl.easy_strerror(t.code);
     } else if (!isFile && (status < 200 || status > 299)) {
         result.error = fmt::format("HTTP {}", status);
     } else {
@@ -145,7 +196,7 @@ WebClient::Id WebClient::Send(WebRequest request, WebCallback done) {
     Transfer& t = *transfer;
     Id id = t.id;
 
-    if (!EnsureCurl() || !(t.easy = curl_easy_init())) {
+    if (!EnsureCurl() || !(t.easy = Curl()->easy_init())) {
         // Delivered from the next Poll like every other outcome, so callers see one order of events.
         t.finished = true;
         t.code = CURLE_FAILED_INIT;
@@ -155,35 +206,36 @@ WebClient::Id WebClient::Send(WebRequest request, WebCallback done) {
         return id;
     }
     const WebRequest& r = t.request;
-    curl_easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBytes);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    const CurlApi& curl = *Curl();
+    curl.easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
+    curl.easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+    curl.easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
+    curl.easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBytes);
+    curl.easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+    curl.easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server must not redirect us to a local file.
-    curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes));
-    curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Atelier");
+    curl.easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes));
+    curl.easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(t.easy, CURLOPT_USERAGENT, "Atelier");
     if (r.method == WebRequest::Method::Post) {
-        curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+        curl.easy_setopt(t.easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+        curl.easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
     }
     for (const auto& header : r.headers) {
         if (header.find_first_of("\r\n") != std::string::npos) {
             Log::Error(kTag, fmt::format("dropped a header with a line break for {}", ForLog(r.url)));
             continue;
         }
-        t.headers = curl_slist_append(t.headers, header.c_str());
+        t.headers = curl.slist_append(t.headers, header.c_str());
     }
-    if (t.headers) curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    if (t.headers) curl.easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
 
-    if (curl_multi_add_handle(s.multi, t.easy) != CURLM_OK) {
+    if (curl.multi_add_handle(s.multi, t.easy) != CURLM_OK) {
         t.finished = true;
         t.code = CURLE_FAILED_INIT;
         std::snprintf(t.errorText, sizeof t.errorText, "the web client could not start the request");
@@ -197,7 +249,7 @@ bool WebClient::Cancel(Id id) {
     auto& s = S();
     auto it = s.transfers.find(id);
     if (it == s.transfers.end()) return false;
-    if (!it->second->finished && s.multi) curl_multi_remove_handle(s.multi, it->second->easy);
+    if (!it->second->finished && s.multi) Curl()->multi_remove_handle(s.multi, it->second->easy);
     s.transfers.erase(it);
     return true;
 }
@@ -207,15 +259,16 @@ void WebClient::Poll() {
     if (s.polling || s.transfers.empty()) return;
     s.polling = true;
     if (s.multi) {
+        const CurlApi& curl = *Curl();
         int running = 0;
-        curl_multi_perform(s.multi, &running);
+        curl.multi_perform(s.multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+        while (CURLMsg* msg = curl.multi_info_read(s.multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             CURLcode code = msg->data.result;
-            curl_multi_remove_handle(s.multi, msg->easy_handle);
+            curl.multi_remove_handle(s.multi, msg->easy_handle);
             if (!t) continue;
             t->finished = true;
             t->code = code;
@@ -225,7 +278,7 @@ void WebClient::Poll() {
     double now = Now();
     for (auto& [id, t] : s.transfers) {
         if (t->finished || t->request.timeoutSeconds <= 0 || now - t->started < t->request.timeoutSeconds) continue;
-        if (s.multi) curl_multi_remove_handle(s.multi, t->easy);
+        if (s.multi) Curl()->multi_remove_handle(s.multi, t->easy);
         t->finished = true;
         t->timedOut = true;
         s.finishedOrder.push_back(id);
@@ -258,7 +311,7 @@ int WebClient::InFlight() { return int(S().transfers.size()); }
 void WebClient::Wait(int milliseconds) {
     auto& s = S();
     if (!s.multi || s.transfers.empty()) return;
-    curl_multi_poll(s.multi, nullptr, 0, milliseconds, nullptr);
+    Curl()->multi_poll(s.multi, nullptr, 0, milliseconds, nullptr);
 }
 
 void WebClient::SetClock(std::function<double()> nowSeconds) { S().clock = std::move(nowSeconds); }
@@ -266,10 +319,10 @@ void WebClient::SetClock(std::function<double()> nowSeconds) { S().clock = std::
 void WebClient::Reset() {
     auto& s = S();
     for (auto& [id, t] : s.transfers)
-        if (!t->finished && s.multi) curl_multi_remove_handle(s.multi, t->easy);
+        if (!t->finished && s.multi) Curl()->multi_remove_handle(s.multi, t->easy);
     s.transfers.clear();
     s.finishedOrder.clear();
-    if (s.multi) curl_multi_cleanup(s.multi);
+    if (s.multi) Curl()->multi_cleanup(s.multi);
     s.multi = nullptr;
     s.clock = nullptr;
     ++s.generation;
