@@ -15,15 +15,15 @@
 #include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
 
-#include <SDL_image.h>
-
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -143,7 +143,6 @@ App::~App() {
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
     if (sdlStarted_) {
-        IMG_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     Input::Reset();
@@ -211,7 +210,6 @@ bool App::Init() {
         return false;
     }
     sdlStarted_ = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     int w = options_.width, h = options_.height;
     if (w <= 0 || h <= 0) {
         if (options_.headless) {
@@ -558,10 +556,14 @@ bool App::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     if (!ReadFrame(rgba, w, h)) return false;
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("App", fmt::format("cannot write screenshot {}: {}", path, SDL_GetError()));
-    if (s) SDL_FreeSurface(s);
+    std::string png = EncodePngPixels(rgba.data(), w, h, true);
+    if (png.empty()) {
+        Log::Error("App", fmt::format("cannot write screenshot {}: the frame could not be encoded", path));
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    bool ok = out && out.write(png.data(), std::streamsize(png.size())) && out.flush();
+    if (!ok) Log::Error("App", fmt::format("cannot write screenshot {}: {}", path, std::strerror(errno)));
     return ok;
 }
 

@@ -4,8 +4,6 @@
 #include "engine/core/Scene.hpp"
 #include "engine/render/Renderer.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -112,8 +110,6 @@ private:
     void Prepare() {
         if (prepared_) return;
         prepared_ = true;
-        // Loading the codec libraries is not thread-safe; do it once here, on the main loop.
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         Scene::AddGlobalFrameHook(FramePhase::BeforeUpdate, [] { DecodeQueue::Deliver(); });
     }
 

@@ -2,11 +2,15 @@
 
 #include "engine/io/Files.hpp"
 
-#include <SDL_image.h>
 #include <fmt/format.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -78,6 +82,166 @@ bool ReadJpeg(const std::uint8_t* p, std::size_t size, PictureHeader& out, std::
     return false;
 }
 
+// The decoders below call libpng and libjpeg straight, into RGBA rows of the surface they return.
+// Both report errors by a long jump back into the decoding function: nothing with a destructor
+// lives in those functions between the jump's target and the jump, and the callbacks in between
+// are plain C.
+
+struct PngSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+    char message[200];
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->size - source->at < count) png_error(png, "the data ends early");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof source->message, "%s", message ? message : "damaged data");
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}  // a picture that decodes is shown; warnings are no news
+
+/// Any PNG (palette, grey, 16-bit, interlaced, with or without transparency) as straight RGBA
+/// bytes: 16-bit channels keep their high byte, a transparency chunk becomes alpha.
+SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error) {
+    PngSource source{data, size, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory for the PNG decoder";
+        return nullptr;
+    }
+    SDL_Surface* volatile surface = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(rows);
+        if (surface) SDL_FreeSurface(surface);
+        error = fmt::format("damaged PNG ({})", source.message);
+        return nullptr;
+    }
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
+    // Only the size the limits were checked against is ever allocated.
+    if (width != png_uint_32(header.width) || height != png_uint_32(header.height)) png_error(png, "its size changed");
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32);
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!surface || !rows) png_error(png, "out of memory for the pixels");
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = static_cast<png_bytep>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch);
+    png_read_image(png, rows);
+    // What follows the pixels (text, the end marker) is not needed to show them.
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(rows);
+    return surface;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->manager.format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) {}  // warnings about recoverable damage: the picture still shows
+
+/// A JPEG (colour, grey, or the CMYK that print tools write) as RGBA bytes, alpha 255.
+SDL_Surface* DecodeJpeg(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.emit_message = OnJpegMessage;
+    errors.message[0] = 0;
+    SDL_Surface* volatile surface = nullptr;
+    std::uint8_t* volatile cmykRow = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::free(cmykRow);
+        if (surface) SDL_FreeSurface(surface);
+        error = fmt::format("damaged JPEG ({})", errors.message);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+#ifdef JCS_EXTENSIONS
+    constexpr bool kThreeChannels = false;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+#else
+    constexpr bool kThreeChannels = true;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+#endif
+    jpeg_start_decompress(&info);
+    // Only the size the limits were checked against is ever allocated.
+    if (int(info.output_width) != header.width || int(info.output_height) != header.height) {
+        std::snprintf(errors.message, sizeof errors.message, "its size changed");
+        std::longjmp(errors.jump, 1);
+    }
+    surface = SDL_CreateRGBSurfaceWithFormat(0, int(info.output_width), int(info.output_height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (cmyk) cmykRow = static_cast<std::uint8_t*>(std::malloc(std::size_t(info.output_width) * 4));
+    if (!surface || (cmyk && !cmykRow)) {
+        std::snprintf(errors.message, sizeof errors.message, "out of memory for the pixels");
+        std::longjmp(errors.jump, 1);
+    }
+    while (info.output_scanline < info.output_height) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(info.output_scanline) * std::size_t(surface->pitch);
+        JSAMPROW target = cmyk ? cmykRow : row;
+        jpeg_read_scanlines(&info, &target, 1);
+        if (!cmyk && kThreeChannels) {
+            // RGB to RGBA in place, from the end so that nothing is overwritten before it is read.
+            for (JDIMENSION x = info.output_width; x-- > 0;) {
+                row[x * 4 + 3] = 255;
+                row[x * 4 + 2] = row[x * 3 + 2];
+                row[x * 4 + 1] = row[x * 3 + 1];
+                row[x * 4 + 0] = row[x * 3 + 0];
+            }
+        }
+        if (!cmyk) continue;
+        // Adobe's CMYK JPEGs store the inks inverted: 255 is no ink.
+        const bool inverted = info.saw_Adobe_marker;
+        for (JDIMENSION x = 0; x < info.output_width; ++x) {
+            const std::uint8_t* ink = cmykRow + x * 4;
+            unsigned k = inverted ? ink[3] : 255u - ink[3];
+            for (int c = 0; c < 3; ++c) {
+                unsigned paper = inverted ? ink[c] : 255u - ink[c];
+                row[x * 4 + c] = std::uint8_t((paper * k + 127) / 255);
+            }
+            row[x * 4 + 3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::free(cmykRow);
+    return surface;
+}
+
 /// Counts `bytes` as held by a decode for as long as it lives.
 class Reservation final {
 public:
@@ -133,18 +297,12 @@ Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& l
                             header.height, limits.maxSide, limits.maxBytes >> 20);
         return {};
     }
-    // The decoder's surface, and a converted copy when its format is not RGBA32.
-    Reservation held(bytes * 2);
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<std::size_t>(size, std::size_t(INT32_MAX))));
-    if (!rw) {
-        error = SDL_GetError();
-        return {};
-    }
-    Surface decoded(IMG_Load_RW(rw, 1));
-    if (!decoded) {
-        error = fmt::format("not a picture ({})", SDL_GetError());
-        return {};
-    }
+    // The decoders write straight into the surface they return.
+    Reservation held(bytes);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    Surface decoded(header.format == PictureHeader::Format::Png ? DecodePng(p, size, header, error)
+                                                                  : DecodeJpeg(p, size, header, error));
+    if (!decoded) return {};
     if (decoded.get()->w != header.width || decoded.get()->h != header.height) {
         error = fmt::format("picture decoded as {} x {}, its header says {} x {}", decoded.get()->w, decoded.get()->h,
                             header.width, header.height);

@@ -33,7 +33,7 @@ struct PictureHeader {
 /// bytes, a truncated header or a zero size.
 bool ReadPictureHeader(const void* data, std::size_t size, PictureHeader& out, std::string& error);
 
-/// Checks the header against `limits` and only then decodes: straight (not premultiplied) pixels,
+/// Checks the header against `limits` and only then decodes: straight (not premultiplied) RGBA32 pixels,
 /// or null with `error` set ("picture of 30000 x 30000 pixels is larger than ..."). Safe on any
 /// thread; the pixels it may allocate are counted in PeakDecodeBytes.
 Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error);

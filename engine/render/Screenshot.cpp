@@ -10,8 +10,10 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 
-#include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,24 +47,15 @@ SDL_Rect WholeOr(const SDL_Rect* rect, SDL_Point size) {
     return r;
 }
 
-// An SDL_RWops that appends what is written to a string.
-SDL_RWops* StringWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 { return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* ctx) -> int {
-        SDL_FreeRW(ctx);
-        return 0;
-    };
-    return rw;
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t count) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), count);
 }
+
+void FlushPngBytes(png_structp) {}
+
+void OnPngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void OnPngWriteWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
@@ -131,17 +124,36 @@ RgbImage RenderSubtreeToRgb(Node& node, Color background) {
     return ToRgb(rgba, target->width(), target->height(), background);
 }
 
-std::string EncodePng(const RgbImage& image) {
+std::string EncodePngPixels(const uint8_t* pixels, int width, int height, bool alpha) {
     std::string out;
-    if (image.empty() || image.rgb.size() < size_t(image.width) * size_t(image.height) * 3) return out;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width,
-                                                        image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!s) return out;
-    SDL_RWops* rw = StringWriter(out);
-    bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) out.clear();
+    if (!pixels || width <= 0 || height <= 0) return out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngWriteError, OnPngWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return out;
+    }
+    // libpng reports a failure by a long jump back here; no object with a destructor is made
+    // between this point and the jump (the bytes are appended to `out`, made before it).
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, FlushPngBytes);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t stride = size_t(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + size_t(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
+}
+
+std::string EncodePng(const RgbImage& image) {
+    if (image.empty() || image.rgb.size() < size_t(image.width) * size_t(image.height) * 3) return {};
+    return EncodePngPixels(image.rgb.data(), image.width, image.height, false);
 }
 
 std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name) {

@@ -42,6 +42,8 @@ RgbImage RenderSubtreeToRgb(Node& node, Color background = Color::Black());
 RgbImage RgbaToRgb(const std::vector<uint8_t>& rgba, int width, int height, Color background = Color::Black());
 /// PNG bytes of an image; empty (and a log line) on failure. Safe on any thread.
 std::string EncodePng(const RgbImage& image);
+/// PNG bytes of tightly packed rows of RGB (or, with `alpha`, RGBA) bytes; empty on failure.
+std::string EncodePngPixels(const uint8_t* pixels, int width, int height, bool alpha);
 /// Decodes PNG or JPEG bytes into a sprite (whole picture, density 1). Null and a log line when
 /// the bytes are not a picture.
 std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name = "decoded");
