@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     }
     options.assetRoot = ATELIER_ASSET_DIR;
     options.driverThreads = 2;
+    options.firstTemplates = GameFirstTemplates();
     // An installed copy keeps its assets beside the binary.
     if (char* base = SDL_GetBasePath()) {
         std::string beside = std::string(base) + "assets";

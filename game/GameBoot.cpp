@@ -11,8 +11,11 @@
 #include "game/character/CharacterComponents.hpp"
 #include "game/dressup/DressupComponents.hpp"
 #include "game/home/HomeComponents.hpp"
+#include "game/shell/GameHub.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/WidgetsComponents.hpp"
+
+#include <iterator>
 
 namespace {
 constexpr const char* kRootTemplate = "GameHub";
@@ -39,6 +42,11 @@ void GameBootScene(eng::Scene& scene, const std::string& dataDir) {
     RegisterGameComponents(eng::ComponentFactory::Instance());
     if (!eng::Templates::InstantiateUnder(kRootTemplate, scene.root()))
         eng::Log::Error("GameBoot", "the scene root template layouts/GameHub.json could not be built");
+}
+
+std::vector<std::string> GameFirstTemplates() {
+    // Each screen is built from the template of its name.
+    return {std::begin(GameHub::kStartScreens), std::end(GameHub::kStartScreens)};
 }
 
 void GameBoot(eng::Scene& scene, eng::App& app) { GameBootScene(scene, app.options().dataDir); }

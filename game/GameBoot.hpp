@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -13,6 +14,10 @@ class ComponentFactory;
 void GameBoot(eng::Scene& scene, eng::App& app);
 /// The same for a host without an App (tests): `dataDir` empty keeps the folder already set.
 void GameBootScene(eng::Scene& scene, const std::string& dataDir);
+
+/// The templates of the screens the game opens at start-up (GameHub's first screens), whose
+/// pictures the app may decode while it starts.
+std::vector<std::string> GameFirstTemplates();
 
 /// Registers every game component with the template factory (each subsystem's registration).
 void RegisterGameComponents(eng::ComponentFactory& factory);

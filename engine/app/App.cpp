@@ -200,6 +200,9 @@ bool App::ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
 }
 
 bool App::Init() {
+    // The first screens' pictures are decoded on another core while this one loads the GL driver.
+    if (!options_.assetRoot.empty()) Resources::SetRoot(options_.assetRoot);
+    if (!options_.firstTemplates.empty()) Resources::Prefetch(options_.firstTemplates);
     if (options_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -265,7 +268,6 @@ bool App::Init() {
                                      pool_ ? pool_->workers() : 0));
     }
     OpenDataFolder();
-    if (!options_.assetRoot.empty()) Resources::SetRoot(options_.assetRoot);
     if (!Resources::LoadFonts()) Log::Error("App", "no font could be opened; text will not be drawn");
     UpdateScreenMetrics();
     scene_ = std::make_unique<Scene>();

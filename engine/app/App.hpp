@@ -30,6 +30,9 @@ struct AppOptions {
     /// On the CPU path, how many threads a software GL driver may start (0: its own choice); it
     /// only presents then, and each of its threads costs start-up time.
     int driverThreads = 0;
+    /// Templates of the screens the game opens first: their pictures are decoded on a thread of
+    /// their own while the window and the GL driver start (Resources::Prefetch).
+    std::vector<std::string> firstTemplates;
 };
 
 /// Application-level notifications a phone sends: focus and pause (minimise / restore).

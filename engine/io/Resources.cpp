@@ -6,24 +6,39 @@
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 namespace eng {
 namespace {
+/// What a prefetch made on its thread: the sprite table and premultiplied pictures by path.
+struct Prefetched {
+    std::string root;
+    bool infoRead = false;
+    std::unordered_map<std::string, Resources::SpriteInfo> info;
+    std::unordered_map<std::string, Surface> pictures;
+};
+
 struct ResourceState {
     std::string root = ".";
     bool infoLoaded = false;
     std::unordered_map<std::string, Resources::SpriteInfo> info;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
+    std::future<Prefetched> prefetch;
+    std::unordered_map<std::string, Surface> prefetched;  // taken over, not yet asked for
 };
 ResourceState& S() {
     static ResourceState s;
     return s;
 }
+
+/// The packed file of a sprite: the one its metadata names, else "<name>.png".
+std::string FileOfSprite(std::string_view name, const Resources::SpriteInfo* info) {
+    return info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file) : std::string(name) + ".png";
+}
+
 }  // namespace
 
 void Resources::SetRoot(std::string root) {
@@ -143,22 +158,101 @@ private:
     bool hasCw_ = false, hasCh_ = false;
 };
 
+/// Fills `table` from the text of sprites.json; false when it is not a JSON object.
+bool ReadSpriteInfo(const std::string& text, std::unordered_map<std::string, Resources::SpriteInfo>& table) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] != '{') return false;
+    SpriteInfoReader reader(table);
+    return nlohmann::json::sax_parse(text, &reader);
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// Every sprite a template's components name ("sprite": "Loading/logo"), children included.
+void CollectSprites(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "sprite" && it.value().is_string())
+                out.push_back(it.value().get<std::string>());
+            else
+                CollectSprites(it.value(), out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectSprites(v, out);
+    }
+}
+
+/// The prefetch's work, on its own thread: it touches nothing shared (it logs nothing either;
+/// whatever fails here is tried again, and reported, when the sprite is asked for).
+Prefetched RunPrefetch(std::string root, std::vector<std::string> templates) {
+    Prefetched out;
+    out.root = std::move(root);
+    if (auto text = ReadWhole(out.root + "/sprites.json")) out.infoRead = ReadSpriteInfo(*text, out.info);
+    std::vector<std::string> names;
+    for (const auto& name : templates)
+        if (auto text = ReadWhole(out.root + "/layouts/" + name + ".json"))
+            CollectSprites(nlohmann::json::parse(*text, nullptr, false), names);
+    for (const auto& name : names) {
+        auto it = out.info.find(name);
+        std::string path = out.root + "/" + FileOfSprite(name, it == out.info.end() ? nullptr : &it->second);
+        if (out.pictures.count(path)) continue;
+        std::string error;
+        Surface decoded = DecodePictureFile(path, PictureLimits::Texture(), error);
+        Surface premultiplied = PremultipliedCopy(decoded.get());
+        if (premultiplied) out.pictures.emplace(path, std::move(premultiplied));
+    }
+    return out;
+}
+
+/// Takes over what a prefetch made, waiting for it if it is still at work.
+void TakePrefetch() {
+    auto& s = S();
+    if (!s.prefetch.valid()) return;
+    Prefetched p;
+    try {
+        p = s.prefetch.get();
+    } catch (const std::exception&) {
+        return;  // out of memory on its thread: everything is loaded the usual way
+    }
+    if (p.root != s.root) return;
+    if (p.infoRead && !s.infoLoaded) {
+        s.info = std::move(p.info);
+        s.infoLoaded = true;
+    }
+    for (auto& [path, picture] : p.pictures) s.prefetched.emplace(path, std::move(picture));
+}
+
 }  // namespace
 
 void Resources::LoadSpriteInfo() {
+    TakePrefetch();
     auto& s = S();
     if (s.infoLoaded) return;
     s.infoLoaded = true;
     auto text = ReadFile("sprites.json", false);
     if (!text) return;
     std::unordered_map<std::string, SpriteInfo> table;
-    SpriteInfoReader reader(table);
-    bool first = text->find_first_not_of(" \t\r\n") != std::string::npos && (*text)[text->find_first_not_of(" \t\r\n")] == '{';
-    if (!first || !nlohmann::json::sax_parse(*text, &reader)) {
+    if (!ReadSpriteInfo(*text, table)) {
         Log::Error("Resources", fmt::format("{} is not a JSON object; sprites load as plain pictures", PathOf("sprites.json")));
         return;
     }
     s.info = std::move(table);
+}
+
+void Resources::Prefetch(std::vector<std::string> templates) {
+    auto& s = S();
+    TakePrefetch();
+    try {
+        s.prefetch = std::async(std::launch::async, RunPrefetch, s.root, std::move(templates));
+    } catch (const std::system_error&) {
+        // No thread to spare: the pictures are decoded when they are asked for.
+    }
 }
 
 const Resources::SpriteInfo* Resources::FindSpriteInfo(std::string_view name) {
@@ -168,6 +262,11 @@ const Resources::SpriteInfo* Resources::FindSpriteInfo(std::string_view name) {
 }
 
 std::shared_ptr<Sprite> Resources::MakeSprite(SDL_Surface* decoded, std::string name, const SpriteInfo* info) {
+    return MakeSpriteFrom(decoded, nullptr, std::move(name), info);
+}
+
+std::shared_ptr<Sprite> Resources::MakeSpriteFrom(SDL_Surface* decoded, SDL_Surface* premultiplied, std::string name,
+                                                  const SpriteInfo* info) {
     if (!decoded) return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
@@ -186,10 +285,11 @@ std::shared_ptr<Sprite> Resources::MakeSprite(SDL_Surface* decoded, std::string 
             for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
     }
     if (Renderer* r = Renderer::Current()) {
-        Surface pm = PremultipliedCopy(decoded);
+        Surface copy = premultiplied ? Surface() : PremultipliedCopy(decoded);
+        SDL_Surface* pm = premultiplied ? premultiplied : copy.get();
         if (pm)
-            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm.get(), name)
-                                                    : Texture::FromPremultipliedSurface(r->sdl(), pm.get(), name);
+            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm, name)
+                                                    : Texture::FromPremultipliedSurface(r->sdl(), pm, name);
     }
     return sprite;
 }
@@ -199,8 +299,21 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
     std::string key(name);
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     const SpriteInfo* info = FindSpriteInfo(name);
-    std::string file = info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file) : key + ".png";
-    std::string path = PathOf(file);
+    std::string path = PathOf(FileOfSprite(key, info));
+    if (auto it = s.prefetched.find(path); it != s.prefetched.end()) {
+        Surface picture = std::move(it->second);
+        s.prefetched.erase(it);
+        // Decoded before the renderer said how large a texture may be: checked again now.
+        const PictureLimits limits = PictureLimits::Texture();
+        const int w = picture.get()->w, h = picture.get()->h;
+        if (w <= limits.maxSide && h <= limits.maxSide && std::uint64_t(w) * std::uint64_t(h) * 4 <= limits.maxBytes) {
+            auto sprite = MakeSpriteFrom(picture.get(), picture.get(), key, info);
+            if (sprite && sprite->texture && Texture::deferUploads)
+                sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
+            s.sprites[key] = sprite;
+            return sprite;
+        }
+    }
     std::string error;
     Surface decoded = DecodePictureFile(path, PictureLimits::Texture(), error);
     if (!decoded) {
@@ -220,9 +333,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
 bool Resources::HasSprite(std::string_view name) {
     if (S().sprites.count(std::string(name))) return true;
     const SpriteInfo* info = FindSpriteInfo(name);
-    std::string file = info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file)
-                                                   : std::string(name) + ".png";
-    std::ifstream in(PathOf(file), std::ios::binary);
+    std::ifstream in(PathOf(FileOfSprite(name, info)), std::ios::binary);
     return bool(in);
 }
 
@@ -234,6 +345,8 @@ bool Resources::LoadFonts() {
 
 void Resources::Reset() {
     auto& s = S();
+    TakePrefetch();
+    s.prefetched.clear();
     s.sprites.clear();
     s.info.clear();
     s.infoLoaded = false;

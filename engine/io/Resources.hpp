@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -43,6 +44,13 @@ public:
     /// A sprite from decoded pixels with the geometry `info` gives (or whole-texture geometry).
     static std::shared_ptr<Sprite> MakeSprite(SDL_Surface* decoded, std::string name, const SpriteInfo* info);
 
+    /// Starts reading the sprite table and decoding the pictures the templates `names` show
+    /// ("LoadingView" for layouts/LoadingView.json) on a thread of its own, so that they are ready
+    /// when those screens are built: the app starts it before the window, and the pictures of its
+    /// first screens are decoded while the GL driver loads. LoadSprite takes from it what is asked
+    /// for; Reset and SetRoot drop the rest.
+    static void Prefetch(std::vector<std::string> templates);
+
     /// Configures the default font chain from the baked fonts. Returns false when none opens.
     static bool LoadFonts();
 
@@ -52,6 +60,9 @@ public:
 
 private:
     static void LoadSpriteInfo();
+    /// MakeSprite, with the premultiplied copy already made when `premultiplied` is not null.
+    static std::shared_ptr<Sprite> MakeSpriteFrom(SDL_Surface* decoded, SDL_Surface* premultiplied, std::string name,
+                                                  const SpriteInfo* info);
 };
 
 }  // namespace eng

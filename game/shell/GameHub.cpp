@@ -86,7 +86,7 @@ void GameHub::Awake() {
 
 void GameHub::Start() {
     Global::VM = &ViewManager::Instance();
-    for (const char* screen : {"AudioView", "LoadingView", "AdvertView", "Extra3x02View"})
+    for (const char* screen : kStartScreens)
         Global::VM->OpenView(screen);
 }
 

@@ -18,6 +18,9 @@ public:
 
     GameHub();
 
+    /// The screens opened on starting, in this order.
+    static constexpr const char* kStartScreens[] = {"AudioView", "LoadingView", "AdvertView", "Extra3x02View"};
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
