@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <system_error>
 
 namespace eng {
 
@@ -122,6 +124,7 @@ std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std
 App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
 App::~App() {
+    JoinDataFolder();
     // No thread of ours may outlive the app: the workers are joined before anything else goes.
     if (pool_) pool_->Stop();
     if (WorkerPool::Current() == pool_.get()) WorkerPool::SetCurrent(nullptr);
@@ -235,6 +238,15 @@ bool App::Init() {
     // one it starts costs start-up time. A hardware driver ignores the variable.
     if (options_.renderer != "gpu" && options_.driverThreads > 0 && !std::getenv("LP_NUM_THREADS"))
         setenv("LP_NUM_THREADS", std::to_string(options_.driverThreads).c_str(), 1);
+    // The save store is opened meanwhile on a thread of its own: checking that it can be written
+    // waits on the disk, and the GL driver takes longer to load than that. Nothing touches the
+    // store or the data folder until the join below. (Started after the last setenv: the driver
+    // and SQLite read the environment.)
+    try {
+        dataFolderOpened_ = std::async(std::launch::async, [this] { OpenDataFolder(); });
+    } catch (const std::system_error&) {
+        OpenDataFolder();
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -267,7 +279,7 @@ bool App::Init() {
         Log::Info("App", fmt::format("renderer: {} path, GL driver \"{}\", {} compositing workers", cpu ? "cpu" : "gpu", driver,
                                      pool_ ? pool_->workers() : 0));
     }
-    OpenDataFolder();
+    JoinDataFolder();
     if (!Resources::LoadFonts()) Log::Error("App", "no font could be opened; text will not be drawn");
     UpdateScreenMetrics();
     scene_ = std::make_unique<Scene>();
@@ -288,6 +300,10 @@ bool App::Init() {
     if (!options_.headless) SDL_StartTextInput();
     lastTicks_ = SDL_GetTicks64();
     return true;
+}
+
+void App::JoinDataFolder() {
+    if (dataFolderOpened_.valid()) dataFolderOpened_.get();
 }
 
 void App::OpenDataFolder() {

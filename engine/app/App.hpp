@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,6 +122,8 @@ private:
     void ApplyScriptLines(int frame);
     void UpdateScreenMetrics();
     void OpenDataFolder();
+    /// Waits for the data folder and save store that Init opens while the window starts.
+    void JoinDataFolder();
     void NoteFirstFrame();
 
     static inline App* current_ = nullptr;
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<WorkerPool> pool_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<EventSystem> events_;
+    std::future<void> dataFolderOpened_;
     Boot boot_;
     bool sdlStarted_ = false;
     bool quit_ = false;
