@@ -37,15 +37,17 @@ struct CurlApi {
 
 /// The functions once curl is open; null when it cannot be (every request then fails to start).
 const CurlApi* Curl() {
-    static const CurlApi* api = [] () -> const CurlApi* {
+    static const CurlApi* api = []() -> const CurlApi* {
         static SharedLibrary library("the web client (libcurl)", {"libcurl.so.4", "libcurl-gnutls.so.4"});
         static CurlApi table;
         if (!library.Open()) return nullptr;
-        bool ok = library.Bind(table.global_init, "curl_global_init") && library.Bind(table.easy_init, "curl_easy_init") &&
+        bool ok = library.Bind(table.global_init, "curl_global_init") &&
+                  library.Bind(table.easy_init, "curl_easy_init") &&
                   library.Bind(table.easy_cleanup, "curl_easy_cleanup") &&
                   library.Bind(table.easy_setopt, "curl_easy_setopt") &&
                   library.Bind(table.easy_getinfo, "curl_easy_getinfo") &&
-                  library.Bind(table.easy_strerror, "curl_easy_strerror") && library.Bind(table.strequal, "curl_strequal") &&
+                  library.Bind(table.easy_strerror, "curl_easy_strerror") &&
+                  library.Bind(table.strequal, "curl_strequal") &&
                   library.Bind(table.slist_append, "curl_slist_append") &&
                   library.Bind(table.slist_free_all, "curl_slist_free_all") &&
                   library.Bind(table.multi_init, "curl_multi_init") &&

@@ -204,14 +204,16 @@ SDL_Surface* DecodeJpeg(const std::uint8_t* data, std::size_t size, const Pictur
         std::snprintf(errors.message, sizeof errors.message, "its size changed");
         std::longjmp(errors.jump, 1);
     }
-    surface = SDL_CreateRGBSurfaceWithFormat(0, int(info.output_width), int(info.output_height), 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, int(info.output_width), int(info.output_height), 32,
+                                             SDL_PIXELFORMAT_RGBA32);
     if (cmyk) cmykRow = static_cast<std::uint8_t*>(std::malloc(std::size_t(info.output_width) * 4));
     if (!surface || (cmyk && !cmykRow)) {
         std::snprintf(errors.message, sizeof errors.message, "out of memory for the pixels");
         std::longjmp(errors.jump, 1);
     }
     while (info.output_scanline < info.output_height) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(info.output_scanline) * std::size_t(surface->pitch);
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                    std::size_t(info.output_scanline) * std::size_t(surface->pitch);
         JSAMPROW target = cmyk ? cmykRow : row;
         jpeg_read_scanlines(&info, &target, 1);
         if (!cmyk && kThreeChannels) {
