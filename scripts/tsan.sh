@@ -5,7 +5,7 @@
 # JOBS sets the build and test parallelism (default 6). Reports go to build/tsan/Testing/Temporary
 # (LastTest.log) and, with --output-on-failure, to the terminal; a test with a report fails.
 # The tests make the software GL driver rasterise on the calling thread; LP_NUM_THREADS=4 in the
-# environment gives it threads of its own, as the game has (slower: best with -R).
+# environment gives it threads of its own, as the game has.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$root/build/tsan"
