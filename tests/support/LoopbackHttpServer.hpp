@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,7 +17,8 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     httplib::Server& server() { return server_; }
-    /// Binds a free port and starts listening.
+    /// Binds a free port and starts listening; returns once the server is listening, so a Stop
+    /// right after it always ends the server.
     void Start();
     /// Stops listening and waits until the requests being answered are done; later requests are
     /// refused. Does nothing once stopped.
@@ -28,4 +30,6 @@ private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
+    // Set by the listening thread when its loop has returned (Start waits for the loop to run).
+    std::atomic<bool> listenEnded_ = false;
 };

@@ -265,6 +265,22 @@ TEST_F(WebRequestTest, CancelledRequestsNeverCallBackAndCallbacksMaySendAgain) {
     EXPECT_EQ(cancelledCalls, 0);
 }
 
+// A test server stopped as soon as it started (a test that fails at once) must still end: the
+// server's own stop() does nothing until its listening loop runs, so Stop then waited forever.
+TEST_F(WebClientTest, ALoopbackServerStoppedRightAfterItStartsEndsAndRefusesRequests) {
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        LoopbackHttpServer http;
+        http.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+        http.Start();
+        const std::string url = http.Url("/x");
+        http.Stop();
+        WebResult result = Fetch(WebRequest::Get(url));
+        EXPECT_FALSE(result.ok) << url;
+        EXPECT_NE(result.error.find("onnect"), std::string::npos) << result.error;
+    }
+}
+
 #else
 
 TEST(WebRequestTest, LoopbackServerTestsNeedCppHttplib) {
