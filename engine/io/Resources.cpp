@@ -1,6 +1,7 @@
 #include "engine/io/Resources.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/PictureDecode.hpp"
@@ -8,6 +9,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +217,32 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
         sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
     s.sprites[key] = sprite;
     return sprite;
+}
+
+void Resources::PreloadSprites(const std::vector<std::string>& names) {
+    auto& s = S();
+    LoadSpriteInfo();
+    std::vector<std::string> wanted;
+    for (const auto& n : names)
+        if (!n.empty() && !s.sprites.count(n) && std::find(wanted.begin(), wanted.end(), n) == wanted.end()) wanted.push_back(n);
+    WorkerPool* pool = WorkerPool::Current();
+    if (wanted.size() < 2 || !pool) return;  // one at a time is what LoadSprite does anyway
+    std::vector<DecodedPicture> decoded(wanted.size());
+    std::vector<std::string> paths;
+    for (const auto& n : wanted) paths.push_back(PackedSpritePath(n));
+    // Loading the codec libraries is not thread-safe: done here before the workers decode.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    pool->Run(wanted.size(), [&](size_t i) {
+        decoded[i] = DecodeQueue::DecodeFileNow(paths[i], PictureLimits::Texture());
+        if (decoded[i].pixels && Texture::deferUploads) {
+            decoded[i].packed = PixelBufferFromSurface(decoded[i].pixels.get());
+            decoded[i].pixels.Reset();
+        }
+    });
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!decoded[i].ok()) continue;
+        if (auto sprite = SpriteFromDecoded(decoded[i], wanted[i], FindSpriteInfo(wanted[i]))) s.sprites[wanted[i]] = std::move(sprite);
+    }
 }
 
 bool Resources::HasSprite(std::string_view name) {

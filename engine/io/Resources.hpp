@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <unordered_map>
 
@@ -32,6 +33,11 @@ public:
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name, bool logMissing = true);
     /// Whether the packed resources hold a sprite of that name (no decoding).
     static bool HasSprite(std::string_view name);
+    /// Decodes the packed sprites of `names` not loaded yet at once, spread over the app's worker
+    /// pool, so that LoadSprite finds them loaded: for a template whose pictures would otherwise
+    /// be decoded one after the other. A picture that does not decode is left to LoadSprite,
+    /// which logs it. Main thread only.
+    static void PreloadSprites(const std::vector<std::string>& names);
     /// Sprite geometry from the baked metadata (trim offset, canvas, density), if there is any.
     struct SpriteInfo {
         std::string file;

@@ -189,6 +189,13 @@ Surface ToPremultiplied(Surface decoded) {
     return PremultipliedCopy(decoded.get());
 }
 
+/// Packs the pixels for a texture that keeps them on the CPU, on the worker that decoded them.
+void Pack(DecodedPicture& d) {
+    if (!d.pixels) return;
+    d.packed = PixelBufferFromSurface(d.pixels.get());
+    d.pixels.Reset();
+}
+
 Pool& P() {
     static Pool pool;
     return pool;
@@ -202,7 +209,12 @@ void DecodeQueue::Run(std::function<void()> work, std::function<void()> done) {
 
 void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
-    Run([result, limits, path = std::move(path)] { *result = DecodeFileNow(path, limits); },
+    const bool pack = Texture::deferUploads;  // read here: the main loop sets it
+    Run(
+        [result, limits, pack, path = std::move(path)] {
+            *result = DecodeFileNow(path, limits);
+            if (pack) Pack(*result);
+        },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
         });
@@ -210,12 +222,14 @@ void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits li
 
 void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
+    const bool pack = Texture::deferUploads;
     Run(
-        [result, bytes, limits] {
+        [result, bytes, limits, pack] {
             if (bytes)
                 *result = DecodeNow(bytes->data(), bytes->size(), limits);
             else
                 result->error = "no bytes";
+            if (pack) Pack(*result);
         },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
@@ -259,10 +273,11 @@ std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, con
 
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
     SDL_Surface* px = decoded.pixels.get();
-    ENG_FAIL_IF(!px, nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    const int pw = px ? px->w : decoded.packed->width, ph = px ? px->h : decoded.packed->height;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    sprite->region = {0, 0, px->w, px->h};
+    sprite->region = {0, 0, pw, ph};
     float density = info && info->density > 0 ? info->density : 1.f;
     sprite->density = density;
     if (info && info->w > 0 && info->h > 0) {
@@ -270,14 +285,17 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
         sprite->size = {info->w, info->h};
         sprite->canvas = {info->cw > 0 ? info->cw : info->w, info->ch > 0 ? info->ch : info->h};
     } else {
-        sprite->size = sprite->canvas = {px->w / density, px->h / density};
+        sprite->size = sprite->canvas = {pw / density, ph / density};
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
     if (Renderer* r = Renderer::Current()) {
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
-        sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
-                                                : Texture::FromPremultipliedSurface(r->sdl(), px, name);
+        if (!px)
+            sprite->texture = Texture::FromPixels(r->sdl(), decoded.packed, name);  // uploaded on first draw
+        else
+            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
+                                                    : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
         if (Texture::deferUploads && !decoded.path.empty())
             sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });

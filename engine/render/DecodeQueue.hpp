@@ -14,13 +14,21 @@ namespace eng {
 
 /// Pixels decoded off the main loop: RGBA32, premultiplied, ready to upload.
 struct DecodedPicture {
+    /// The pixels as a surface, or (see `packed`) empty when they were packed on the worker.
     Surface pixels;
+    /// The same pixels packed for a texture that keeps them on the CPU: the queue packs them on
+    /// the worker when textures do that (the CPU compositing path), so making the texture on
+    /// the main loop copies nothing.
+    std::shared_ptr<const PixelBuffer> packed;
     /// Why decoding failed ("" when `pixels` holds a picture).
     std::string error;
     /// The file it came from and the limits it was decoded under ("" for bytes): a sprite made
     /// from it on the CPU compositing path can give up its pixels and decode them again.
     std::string path;
     PictureLimits limits;
+
+    /// Whether it holds a picture (as a surface or packed).
+    bool ok() const { return pixels || packed; }
 };
 
 /// Decodes a file to premultiplied pixels (what a reloadable texture decodes again); null on failure.

@@ -176,7 +176,7 @@ void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::funct
         eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), [this, alive, name](eng::DecodedPicture picture) {
             if (alive.expired()) return;
             auto sprite =
-                picture.pixels ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
+                picture.ok() ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
             if (sprite)
                 localSprites_[name] = std::move(sprite);
             else
@@ -239,7 +239,7 @@ void TextureTool::LoadTeture(const std::shared_ptr<Fetch>& fetch) {
         eng::Files::PathOf(cacheName),
         [this, alive, fetch, cacheName](eng::DecodedPicture picture) {
             if (alive.expired()) return;
-            auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+            auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, fetch->name,
                                                                   eng::Resources::FindSpriteInfo(fetch->name))
                                          : nullptr;
             if (!sprite) {
@@ -275,7 +275,7 @@ void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
                 bytes,
                 [this, alive, fetch, url, bytes](eng::DecodedPicture picture) {
                     if (alive.expired()) return;
-                    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+                    auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, fetch->name,
                                                                           eng::Resources::FindSpriteInfo(fetch->name))
                                                  : nullptr;
                     if (!sprite) {
@@ -308,7 +308,7 @@ std::shared_ptr<eng::Sprite> TextureTool::GetSpriteByFiLeBytes(const eng::Bytes&
 
 std::shared_ptr<eng::Sprite> TextureTool::PhotoSprite(const eng::Bytes& bytes, std::string& error) {
     eng::DecodedPicture picture = eng::DecodeQueue::DecodeNow(bytes.data(), bytes.size());
-    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, "photo", nullptr) : nullptr;
+    auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, "photo", nullptr) : nullptr;
     if (!sprite) error = picture.error.empty() ? "no texture" : picture.error;
     return sprite;
 }
