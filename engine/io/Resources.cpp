@@ -219,6 +219,12 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
     return sprite;
 }
 
+std::shared_ptr<Sprite> Resources::LoadedSprite(std::string_view name) {
+    auto& s = S();
+    auto it = s.sprites.find(std::string(name));
+    return it == s.sprites.end() ? nullptr : it->second;
+}
+
 void Resources::PreloadSprites(const std::vector<std::string>& names) {
     auto& s = S();
     LoadSpriteInfo();

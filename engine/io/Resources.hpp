@@ -31,6 +31,8 @@ public:
     /// The sprite of that name (packed pictures only); null and a log line when it does not exist.
     /// Without a renderer (logic-only tests) the sprite has its geometry but no texture.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name, bool logMissing = true);
+    /// The sprite of that name if it is loaded already; null otherwise (nothing is decoded).
+    static std::shared_ptr<Sprite> LoadedSprite(std::string_view name);
     /// Whether the packed resources hold a sprite of that name (no decoding).
     static bool HasSprite(std::string_view name);
     /// Decodes the packed sprites of `names` not loaded yet at once, spread over the app's worker

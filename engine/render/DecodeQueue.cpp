@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -271,12 +272,11 @@ std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, con
     return PixelBufferFromSurface(s);
 }
 
-std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
-    SDL_Surface* px = decoded.pixels.get();
-    ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
-    const int pw = px ? px->w : decoded.packed->width, ph = px ? px->h : decoded.packed->height;
+namespace {
+/// A sprite of a pw x ph picture with the geometry `info` gives (whole-texture geometry without it).
+std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const Resources::SpriteInfo* info) {
     auto sprite = std::make_shared<Sprite>();
-    sprite->name = name;
+    sprite->name = std::move(name);
     sprite->region = {0, 0, pw, ph};
     float density = info && info->density > 0 ? info->density : 1.f;
     sprite->density = density;
@@ -289,6 +289,15 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
+    return sprite;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
+    SDL_Surface* px = decoded.pixels.get();
+    ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    const int pw = px ? px->w : decoded.packed->width, ph = px ? px->h : decoded.packed->height;
+    auto sprite = SpriteOfSize(name, pw, ph, info);
     if (Renderer* r = Renderer::Current()) {
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
         if (!px)
@@ -301,6 +310,27 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
             sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });
     }
     return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name) {
+    Renderer* r = Renderer::Current();
+    if (!Texture::deferUploads || !r) return nullptr;
+    const std::string path = PackedSpritePath(name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<char> head(64 * 1024);
+    in.read(head.data(), std::streamsize(head.size()));
+    PictureHeader header;
+    std::string error;
+    if (!ReadPictureHeader(head.data(), size_t(in.gcount()), header, error)) return nullptr;
+    const PictureLimits limits = PictureLimits::Texture();
+    if (header.width > limits.maxSide || header.height > limits.maxSide ||
+        std::uint64_t(header.width) * std::uint64_t(header.height) * 4 > limits.maxBytes)
+        return nullptr;
+    auto sprite = SpriteOfSize(name, header.width, header.height, Resources::FindSpriteInfo(name));
+    sprite->texture = Texture::DecodedOnFirstUse(r->sdl(), header.width, header.height, name,
+                                                 [path, limits] { return DecodePixelsFile(path, limits); });
+    return sprite->texture ? sprite : nullptr;
 }
 
 std::string PackedSpritePath(std::string_view name) {

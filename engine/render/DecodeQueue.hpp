@@ -87,6 +87,13 @@ public:
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name,
                                           const Resources::SpriteInfo* info);
 
+/// A sprite of the packed picture `name` whose pixels are decoded only when it is first drawn
+/// (by the compositor's worker that scales it, or at its upload): for a picture a screen holds
+/// but does not show yet. Only the file's header is read now. CPU compositing path only; null
+/// there too when the header cannot be read or exceeds the texture limits (the caller loads the
+/// picture the ordinary way, which reports why). Main loop only.
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name);
+
 /// The baked file of a packed sprite (full path), as Resources::LoadSprite finds it.
 std::string PackedSpritePath(std::string_view name);
 

@@ -163,6 +163,15 @@ std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<co
     return std::make_shared<Texture>(r, std::move(pixels), std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::DecodedOnFirstUse(SDL_Renderer* r, int w, int h, std::string name, Reload reload) {
+    ENG_FAIL_IF(w <= 0 || h <= 0 || !reload, nullptr, "Texture", "bad picture to decode later: {} ({}x{})", name, w, h);
+    auto t = std::make_shared<Texture>(r, nullptr, std::move(name));
+    t->w_ = w;
+    t->h_ = h;
+    t->reload_ = std::move(reload);
+    return t;
+}
+
 std::shared_ptr<PixelBuffer> PixelBufferFromSurface(SDL_Surface* s) {
     auto px = std::make_shared<PixelBuffer>();
     px->width = s->w;

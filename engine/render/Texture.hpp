@@ -117,6 +117,9 @@ public:
     /// Keeps a premultiplied RGBA32 surface's pixels on the CPU; uploaded on first draw.
     static std::shared_ptr<Texture> FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* rgba, std::string name);
     static std::shared_ptr<Texture> FromPixels(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name);
+    /// A w x h texture whose pixels `reload` decodes when something first needs them (the
+    /// compositor's worker that scales it, or the upload of a draw through the renderer).
+    static std::shared_ptr<Texture> DecodedOnFirstUse(SDL_Renderer* r, int w, int h, std::string name, Reload reload);
     /// Whether textures of decoded pictures keep CPU pixels and upload on first draw (the CPU
     /// compositing path turns this on).
     static inline bool deferUploads = false;

@@ -271,7 +271,8 @@ std::vector<std::string> DressUpView::PicturesInView() const {
     if (const DressData* bg = ItemOf(_curRoleData->dicBodyID.Get(GoodsType::BackGround, 0)); bg && bg->IsLocalRes && pieces)
         if (const PieceData* piece = bg->ContainPieceID.empty() ? nullptr : pieces->GetDataByID(bg->ContainPieceID.front()))
             add(piece->ImgName);
-    for (const std::string& name : RoleBody::PicturesOf(*_curRoleData)) add(name);
+    // The studio opens in dress-up mode: the close-up's own layers are decoded when first drawn.
+    for (const std::string& name : RoleBody::PicturesShownIn(*_curRoleData, PrimpType::DressUp)) add(name);
     // Both bars are built on opening: their tabs and the lists of their first tabs.
     if (types)
         for (PrimpType p : {PrimpType::DressUp, PrimpType::MakeUp})

@@ -147,6 +147,12 @@ TextureTool::LoadTicket TextureTool::LoadSprite(eng::Image* img, const std::stri
     return ticket;
 }
 
+TextureTool::LoadTicket TextureTool::LoadHiddenLocalSprite(eng::Image* img, const std::string& filename, SpriteCallback cb) {
+    if (!localSprites_.count(filename) && !localDecoding_.count(filename) && !eng::Resources::LoadedSprite(filename))
+        if (auto later = eng::SpriteDecodedOnFirstDraw(filename)) localSprites_[filename] = std::move(later);
+    return LoadSprite(img, filename, true, std::move(cb));
+}
+
 TextureTool::LoadTicket TextureTool::PendingRequestFor(eng::Image* img) const {
     auto it = latest_.find(img);
     if (it == latest_.end() || it->second.img.Get() != img) return 0;
