@@ -225,6 +225,10 @@ std::shared_ptr<Sprite> Resources::LoadedSprite(std::string_view name) {
     return it == s.sprites.end() ? nullptr : it->second;
 }
 
+void Resources::KeepSprite(std::string_view name, std::shared_ptr<Sprite> sprite) {
+    if (sprite) S().sprites[std::string(name)] = std::move(sprite);
+}
+
 void Resources::PreloadSprites(const std::vector<std::string>& names) {
     auto& s = S();
     LoadSpriteInfo();

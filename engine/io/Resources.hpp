@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name, bool logMissing = true);
     /// The sprite of that name if it is loaded already; null otherwise (nothing is decoded).
     static std::shared_ptr<Sprite> LoadedSprite(std::string_view name);
+    /// Keeps a sprite made elsewhere (one decoded on first draw) as the sprite of that name:
+    /// LoadSprite returns it from then on, until the resources are reset.
+    static void KeepSprite(std::string_view name, std::shared_ptr<Sprite> sprite);
     /// Whether the packed resources hold a sprite of that name (no decoding).
     static bool HasSprite(std::string_view name);
     /// Decodes the packed sprites of `names` not loaded yet at once, spread over the app's worker

@@ -149,7 +149,7 @@ TextureTool::LoadTicket TextureTool::LoadSprite(eng::Image* img, const std::stri
 
 TextureTool::LoadTicket TextureTool::LoadHiddenLocalSprite(eng::Image* img, const std::string& filename, SpriteCallback cb) {
     if (!localSprites_.count(filename) && !localDecoding_.count(filename) && !eng::Resources::LoadedSprite(filename))
-        if (auto later = eng::SpriteDecodedOnFirstDraw(filename)) localSprites_[filename] = std::move(later);
+        eng::Resources::KeepSprite(filename, eng::SpriteDecodedOnFirstDraw(filename));  // with the packed pictures
     return LoadSprite(img, filename, true, std::move(cb));
 }
 
