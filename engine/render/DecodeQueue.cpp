@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <SDL_image.h>
@@ -18,8 +19,8 @@ namespace eng {
 namespace {
 
 int DefaultWorkers() {
-    int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 2, 8);
+    // The cores this process may run on, less one (what the compositing pool takes too).
+    return std::clamp(WorkerPool::DefaultWorkers(), 2, 8);
 }
 
 struct Job {

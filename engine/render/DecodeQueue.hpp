@@ -65,7 +65,8 @@ public:
     /// Jobs submitted whose completion has not run yet.
     static int Pending();
 
-    /// Worker threads from now on (default: the machine's cores less one, at least 2, at most 8).
+    /// Worker threads from now on (default: the cores the process may run on less one, at least 2,
+    /// at most 8).
     /// 0 runs every job on the main loop inside Deliver.
     static void SetWorkerCount(int count);
     static int WorkerCount();
