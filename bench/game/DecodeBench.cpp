@@ -117,6 +117,7 @@ void BM_DecodeQueueParallel(benchmark::State& state) {
         for (const auto& f : files)
             eng::DecodeQueue::DecodeFile(f, [&textures, r, f](eng::DecodedPicture picture) {
                 if (picture.pixels) textures.push_back(eng::Texture::FromPremultipliedSurface(r, picture.pixels.get(), f));
+                else if (picture.packed) textures.push_back(eng::Texture::FromPixels(r, picture.packed, f));  // CPU path
             });
         eng::DecodeQueue::Finish();
         if (textures.size() != files.size()) {

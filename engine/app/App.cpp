@@ -14,6 +14,7 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/core/ThreadStart.hpp"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -242,6 +243,7 @@ bool App::Init() {
     // waits on the disk, and the GL driver takes longer to load than that. Nothing touches the
     // store or the data folder until the join below. (Started after the last setenv: the driver
     // and SQLite read the environment.)
+    PrimeSdlBeforeThreads();
     try {
         dataFolderOpened_ = std::async(std::launch::async, [this] { OpenDataFolder(); });
     } catch (const std::system_error&) {

@@ -1,11 +1,14 @@
 #include "engine/io/Resources.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/core/ThreadStart.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -248,6 +251,7 @@ void Resources::LoadSpriteInfo() {
 void Resources::Prefetch(std::vector<std::string> templates) {
     auto& s = S();
     TakePrefetch();
+    PrimeSdlBeforeThreads();
     try {
         s.prefetch = std::async(std::launch::async, RunPrefetch, s.root, std::move(templates));
     } catch (const std::system_error&) {
@@ -328,6 +332,46 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
         sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
     s.sprites[key] = sprite;
     return sprite;
+}
+
+std::shared_ptr<Sprite> Resources::LoadedSprite(std::string_view name) {
+    auto& s = S();
+    auto it = s.sprites.find(std::string(name));
+    return it == s.sprites.end() ? nullptr : it->second;
+}
+
+void Resources::KeepSprite(std::string_view name, std::shared_ptr<Sprite> sprite) {
+    if (sprite) S().sprites[std::string(name)] = std::move(sprite);
+}
+
+void Resources::PreloadSprites(const std::vector<std::string>& names) {
+    auto& s = S();
+    LoadSpriteInfo();
+    std::vector<std::string> wanted;
+    for (const auto& n : names)
+        if (!n.empty() && !s.sprites.count(n) && !s.prefetched.count(PackedSpritePath(n)) &&
+            std::find(wanted.begin(), wanted.end(), n) == wanted.end())
+            wanted.push_back(n);  // a prefetched picture is already decoded: LoadSprite takes it
+    WorkerPool* pool = WorkerPool::Current();
+    if (wanted.size() < 2 || !pool) return;  // one at a time is what LoadSprite does anyway
+    std::vector<DecodedPicture> decoded(wanted.size());
+    std::vector<std::string> paths;
+    for (const auto& n : wanted) paths.push_back(PackedSpritePath(n));
+    pool->Run(wanted.size(), [&](size_t i) {
+        decoded[i] = DecodeQueue::DecodeFileNow(paths[i], PictureLimits::Texture());
+        if (decoded[i].pixels && Texture::deferUploads) {
+            decoded[i].packed = PixelBufferFromSurface(decoded[i].pixels.get());
+            decoded[i].pixels.Reset();
+        }
+    });
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!decoded[i].ok()) continue;
+        if (auto sprite = SpriteFromDecoded(decoded[i], wanted[i], FindSpriteInfo(wanted[i]))) s.sprites[wanted[i]] = std::move(sprite);
+    }
+}
+
+std::string PackedSpritePath(std::string_view name) {
+    return Resources::PathOf(FileOfSprite(name, Resources::FindSpriteInfo(name)));
 }
 
 bool Resources::HasSprite(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +32,18 @@ public:
     /// The sprite of that name (packed pictures only); null and a log line when it does not exist.
     /// Without a renderer (logic-only tests) the sprite has its geometry but no texture.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name, bool logMissing = true);
+    /// The sprite of that name if it is loaded already; null otherwise (nothing is decoded).
+    static std::shared_ptr<Sprite> LoadedSprite(std::string_view name);
+    /// Keeps a sprite made elsewhere (one decoded on first draw) as the sprite of that name:
+    /// LoadSprite returns it from then on, until the resources are reset.
+    static void KeepSprite(std::string_view name, std::shared_ptr<Sprite> sprite);
     /// Whether the packed resources hold a sprite of that name (no decoding).
     static bool HasSprite(std::string_view name);
+    /// Decodes the packed sprites of `names` not loaded yet at once, spread over the app's worker
+    /// pool, so that LoadSprite finds them loaded: for a template whose pictures would otherwise
+    /// be decoded one after the other. A picture that does not decode is left to LoadSprite,
+    /// which logs it. Main thread only.
+    static void PreloadSprites(const std::vector<std::string>& names);
     /// Sprite geometry from the baked metadata (trim offset, canvas, density), if there is any.
     struct SpriteInfo {
         std::string file;

@@ -2,11 +2,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/core/ThreadStart.hpp"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,8 +18,8 @@ namespace eng {
 namespace {
 
 int DefaultWorkers() {
-    int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 2, 8);
+    // The cores this process may run on, less one (what the compositing pool takes too).
+    return std::clamp(WorkerPool::DefaultWorkers(), 2, 8);
 }
 
 struct Job {
@@ -114,6 +117,7 @@ private:
     }
 
     void StartThreadsLocked() {
+        PrimeSdlBeforeThreads();
         while (int(threads_.size()) < wanted_) threads_.emplace_back([this] { WorkerLoop(); });
     }
 
@@ -185,6 +189,13 @@ Surface ToPremultiplied(Surface decoded) {
     return PremultipliedCopy(decoded.get());
 }
 
+/// Packs the pixels for a texture that keeps them on the CPU, on the worker that decoded them.
+void Pack(DecodedPicture& d) {
+    if (!d.pixels) return;
+    d.packed = PixelBufferFromSurface(d.pixels.get());
+    d.pixels.Reset();
+}
+
 Pool& P() {
     static Pool pool;
     return pool;
@@ -198,7 +209,12 @@ void DecodeQueue::Run(std::function<void()> work, std::function<void()> done) {
 
 void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
-    Run([result, limits, path = std::move(path)] { *result = DecodeFileNow(path, limits); },
+    const bool pack = Texture::deferUploads;  // read here: the main loop sets it
+    Run(
+        [result, limits, pack, path = std::move(path)] {
+            *result = DecodeFileNow(path, limits);
+            if (pack) Pack(*result);
+        },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
         });
@@ -206,12 +222,14 @@ void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits li
 
 void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
+    const bool pack = Texture::deferUploads;
     Run(
-        [result, bytes, limits] {
+        [result, bytes, limits, pack] {
             if (bytes)
                 *result = DecodeNow(bytes->data(), bytes->size(), limits);
             else
                 result->error = "no bytes";
+            if (pack) Pack(*result);
         },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
@@ -253,12 +271,12 @@ std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, con
     return PixelBufferFromSurface(s);
 }
 
-std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
-    SDL_Surface* px = decoded.pixels.get();
-    ENG_FAIL_IF(!px, nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+namespace {
+/// A sprite of a pw x ph picture with the geometry `info` gives (whole-texture geometry without it).
+std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const Resources::SpriteInfo* info) {
     auto sprite = std::make_shared<Sprite>();
-    sprite->name = name;
-    sprite->region = {0, 0, px->w, px->h};
+    sprite->name = std::move(name);
+    sprite->region = {0, 0, pw, ph};
     float density = info && info->density > 0 ? info->density : 1.f;
     sprite->density = density;
     if (info && info->w > 0 && info->h > 0) {
@@ -266,14 +284,26 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
         sprite->size = {info->w, info->h};
         sprite->canvas = {info->cw > 0 ? info->cw : info->w, info->ch > 0 ? info->ch : info->h};
     } else {
-        sprite->size = sprite->canvas = {px->w / density, px->h / density};
+        sprite->size = sprite->canvas = {pw / density, ph / density};
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
+    return sprite;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
+    SDL_Surface* px = decoded.pixels.get();
+    ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    const int pw = px ? px->w : decoded.packed->width, ph = px ? px->h : decoded.packed->height;
+    auto sprite = SpriteOfSize(name, pw, ph, info);
     if (Renderer* r = Renderer::Current()) {
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
-        sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
-                                                : Texture::FromPremultipliedSurface(r->sdl(), px, name);
+        if (!px)
+            sprite->texture = Texture::FromPixels(r->sdl(), decoded.packed, name);  // uploaded on first draw
+        else
+            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
+                                                    : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
         if (Texture::deferUploads && !decoded.path.empty())
             sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });
@@ -281,11 +311,25 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
     return sprite;
 }
 
-std::string PackedSpritePath(std::string_view name) {
-    const Resources::SpriteInfo* info = Resources::FindSpriteInfo(name);
-    std::string file = info && !info->file.empty() ? (info->remote ? "remote/" + info->file : info->file)
-                                                   : std::string(name) + ".png";
-    return Resources::PathOf(file);
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name) {
+    Renderer* r = Renderer::Current();
+    if (!Texture::deferUploads || !r) return nullptr;
+    const std::string path = PackedSpritePath(name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<char> head(64 * 1024);
+    in.read(head.data(), std::streamsize(head.size()));
+    PictureHeader header;
+    std::string error;
+    if (!ReadPictureHeader(head.data(), size_t(in.gcount()), header, error)) return nullptr;
+    const PictureLimits limits = PictureLimits::Texture();
+    if (header.width > limits.maxSide || header.height > limits.maxSide ||
+        std::uint64_t(header.width) * std::uint64_t(header.height) * 4 > limits.maxBytes)
+        return nullptr;
+    auto sprite = SpriteOfSize(name, header.width, header.height, Resources::FindSpriteInfo(name));
+    sprite->texture = Texture::DecodedOnFirstUse(r->sdl(), header.width, header.height, name,
+                                                 [path, limits] { return DecodePixelsFile(path, limits); });
+    return sprite->texture ? sprite : nullptr;
 }
 
 }  // namespace eng

@@ -14,13 +14,21 @@ namespace eng {
 
 /// Pixels decoded off the main loop: RGBA32, premultiplied, ready to upload.
 struct DecodedPicture {
+    /// The pixels as a surface, or (see `packed`) empty when they were packed on the worker.
     Surface pixels;
+    /// The same pixels packed for a texture that keeps them on the CPU: the queue packs them on
+    /// the worker when textures do that (the CPU compositing path), so making the texture on
+    /// the main loop copies nothing.
+    std::shared_ptr<const PixelBuffer> packed;
     /// Why decoding failed ("" when `pixels` holds a picture).
     std::string error;
     /// The file it came from and the limits it was decoded under ("" for bytes): a sprite made
     /// from it on the CPU compositing path can give up its pixels and decode them again.
     std::string path;
     PictureLimits limits;
+
+    /// Whether it holds a picture (as a surface or packed).
+    bool ok() const { return pixels || packed; }
 };
 
 /// Decodes a file to premultiplied pixels (what a reloadable texture decodes again); null on failure.
@@ -57,7 +65,8 @@ public:
     /// Jobs submitted whose completion has not run yet.
     static int Pending();
 
-    /// Worker threads from now on (default: the machine's cores less one, at least 2, at most 8).
+    /// Worker threads from now on (default: the cores the process may run on less one, at least 2,
+    /// at most 8).
     /// 0 runs every job on the main loop inside Deliver.
     static void SetWorkerCount(int count);
     static int WorkerCount();
@@ -78,6 +87,13 @@ public:
 /// the sprite has geometry but no texture.
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name,
                                           const Resources::SpriteInfo* info);
+
+/// A sprite of the packed picture `name` whose pixels are decoded only when it is first drawn
+/// (by the compositor's worker that scales it, or at its upload): for a picture a screen holds
+/// but does not show yet. Only the file's header is read now. CPU compositing path only; null
+/// there too when the header cannot be read or exceeds the texture limits (the caller loads the
+/// picture the ordinary way, which reports why). Main loop only.
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name);
 
 /// The baked file of a packed sprite (full path), as Resources::LoadSprite finds it.
 std::string PackedSpritePath(std::string_view name);

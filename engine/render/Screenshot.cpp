@@ -9,6 +9,7 @@
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/core/ThreadStart.hpp"
 
 #include <png.h>
 
@@ -239,7 +240,10 @@ void JobQueue::Post(Work work) {
     }
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
-    if (threaded_ && !worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    if (threaded_ && !worker_.joinable()) {
+        PrimeSdlBeforeThreads();
+        worker_ = std::thread([this] { WorkerLoop(); });
+    }
     wake_.notify_one();
 }
 

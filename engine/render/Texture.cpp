@@ -67,12 +67,21 @@ void Texture::Track() const {
     else reg.bytes += BytesOf(pixels_);
     trackedAt_ = reg.held.insert(reg.held.end(), this);
     tracked_ = true;
-    // The oldest go first; the one just used stays whatever its size.
-    while (reg.bytes > reloadableBudget && reg.held.front() != this) {
-        const Texture* old = reg.held.front();
-        old->Untrack();
-        old->pixels_.reset();
-    }
+    // Pixels nothing has drawn yet were decoded for a screen about to show, which waits for all
+    // of its pictures: giving them up would only decode them again for its first frame. So
+    // pixels drawn before go first, oldest first, and undrawn ones only beyond four budgets.
+    // The one just used stays whatever its size.
+    auto evict = [&](size_t budget, bool undrawnToo) {
+        for (auto it = reg.held.begin(); it != reg.held.end() && reg.bytes > budget;) {
+            const Texture* old = *it++;
+            if (old == this || (!undrawnToo && !old->cpuUsed_)) continue;
+            old->Untrack();
+            old->pixels_.reset();
+        }
+    };
+    if (reg.bytes <= reloadableBudget) return;
+    evict(reloadableBudget, false);
+    evict(4 * reloadableBudget, true);
 }
 
 void Texture::Untrack() const {
@@ -154,15 +163,30 @@ std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<co
     return std::make_shared<Texture>(r, std::move(pixels), std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::DecodedOnFirstUse(SDL_Renderer* r, int w, int h, std::string name, Reload reload) {
+    ENG_FAIL_IF(w <= 0 || h <= 0 || !reload, nullptr, "Texture", "bad picture to decode later: {} ({}x{})", name, w, h);
+    auto t = std::make_shared<Texture>(r, nullptr, std::move(name));
+    t->w_ = w;
+    t->h_ = h;
+    t->reload_ = std::move(reload);
+    return t;
+}
+
 std::shared_ptr<PixelBuffer> PixelBufferFromSurface(SDL_Surface* s) {
     auto px = std::make_shared<PixelBuffer>();
     px->width = s->w;
     px->height = s->h;
-    px->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    const size_t row = size_t(s->w) * 4;
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(px->rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                    size_t(s->w) * 4);
+    if (size_t(s->pitch) == row) {
+        // One copy, without zeroing megabytes first.
+        const auto* bits = static_cast<const uint8_t*>(s->pixels);
+        px->rgba.assign(bits, bits + row * size_t(s->h));
+    } else {
+        px->rgba.resize(row * size_t(s->h));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(px->rgba.data() + size_t(y) * row, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row);
+    }
     SDL_UnlockSurface(s);
     return px;
 }

@@ -99,7 +99,8 @@ public:
     std::shared_ptr<const PixelBuffer> LoadCpuPixels() const;
     /// Gives up the CPU pixels of a reloadable texture (they come back with `LoadCpuPixels`).
     void DropCpuPixels() const;
-    /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go.
+    /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go
+    /// (pixels nothing has drawn yet go only beyond four budgets).
     static size_t reloadableBytes();
     static inline size_t reloadableBudget = size_t(16) << 20;
 
@@ -116,6 +117,9 @@ public:
     /// Keeps a premultiplied RGBA32 surface's pixels on the CPU; uploaded on first draw.
     static std::shared_ptr<Texture> FromPremultipliedSurfaceDeferred(SDL_Renderer* r, SDL_Surface* rgba, std::string name);
     static std::shared_ptr<Texture> FromPixels(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name);
+    /// A w x h texture whose pixels `reload` decodes when something first needs them (the
+    /// compositor's worker that scales it, or the upload of a draw through the renderer).
+    static std::shared_ptr<Texture> DecodedOnFirstUse(SDL_Renderer* r, int w, int h, std::string name, Reload reload);
     /// Whether textures of decoded pictures keep CPU pixels and upload on first draw (the CPU
     /// compositing path turns this on).
     static inline bool deferUploads = false;

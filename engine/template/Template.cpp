@@ -4,7 +4,9 @@
 #include "engine/io/Resources.hpp"
 #include "engine/template/ComponentFactory.hpp"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -24,6 +26,44 @@ const nlohmann::json* Parsed(const std::string& name) {
     }
     auto& slot = cache[name] = std::move(j);
     return slot.is_discarded() ? nullptr : &slot;
+}
+
+/// The sprites a template and the templates it nests name, gathered once per template.
+std::unordered_map<std::string, std::vector<std::string>>& SpriteNames() {
+    static std::unordered_map<std::string, std::vector<std::string>> names;
+    return names;
+}
+
+void CollectSprites(const nlohmann::json& j, std::vector<std::string>& out, std::vector<std::string>& nested, int depth) {
+    if (depth > 64) return;
+    if (j.is_array()) {
+        for (const auto& e : j) CollectSprites(e, out, nested, depth + 1);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it->is_string()) {
+            CollectSprites(*it, out, nested, depth + 1);
+        } else if (it.key() == "sprite") {
+            out.push_back(it->get<std::string>());
+        } else if (it.key() == "template") {
+            std::string name = it->get<std::string>();
+            if (std::find(nested.begin(), nested.end(), name) != nested.end()) continue;
+            nested.push_back(name);
+            if (const nlohmann::json* other = Parsed(name)) CollectSprites(*other, out, nested, depth + 1);
+        }
+    }
+}
+
+/// Decodes the pictures of a template together before it is built, rather than one after the
+/// other as its images ask for them.
+void PreloadSpritesOf(const std::string& name, const nlohmann::json& j) {
+    auto [it, fresh] = SpriteNames().try_emplace(name);
+    if (fresh) {
+        std::vector<std::string> nested{name};
+        CollectSprites(j, it->second, nested, 0);
+    }
+    Resources::PreloadSprites(it->second);
 }
 
 void ApplyRect(Node& node, const nlohmann::json& j) {
@@ -131,6 +171,7 @@ std::unique_ptr<Node> Templates::Build(const nlohmann::json& json, const std::st
 std::unique_ptr<Node> Templates::Instantiate(const std::string& name) {
     const nlohmann::json* j = Parsed(name);
     if (!j) return nullptr;
+    PreloadSpritesOf(name, *j);
     auto node = Build(*j, name);
     if (node && !j->contains("name")) node->SetName(name);
     return node;
@@ -153,6 +194,9 @@ std::vector<std::string> Templates::MissingPaths(const Node& root, const std::ve
     return missing;
 }
 
-void Templates::ClearCache() { Cache().clear(); }
+void Templates::ClearCache() {
+    Cache().clear();
+    SpriteNames().clear();
+}
 
 }  // namespace eng

@@ -47,6 +47,8 @@ eng::Material* CustomMaterial(const eng::Image* img) {
 }
 
 /// Categories make-up mode hides, because they cover the face and neck.
+/// The body's layers of the make-up close-up (hidden outside make-up mode).
+constexpr size_t kFirstCloseUpBodyLayer = 2, kEndCloseUpBodyLayer = 4;
 constexpr GoodsType kHiddenInMakeUp[] = {GoodsType::Hair,  GoodsType::Hat,      GoodsType::Top,     GoodsType::Underwear,
                                          GoodsType::Dress, GoodsType::Necklace, GoodsType::Earrings};
 
@@ -255,11 +257,15 @@ void RoleBody::OnSetDressOnPart(std::int32_t id) {
                 ++call->requested;
                 eng::Ref<RoleBody> self(this);
                 eng::Ref<CustomImage> layer(img);
-                TextureTool::getInstance().LoadSprite(
-                    img, piece->ImgName, isLocal,
-                    [self, call, layer](eng::Image* delivered, std::shared_ptr<eng::Sprite> picture) {
-                        if (RoleBody* me = self.Get()) me->OnPieceArrived(call, layer, delivered, std::move(picture));
-                    });
+                auto arrived = [self, call, layer](eng::Image* delivered, std::shared_ptr<eng::Sprite> picture) {
+                    if (RoleBody* me = self.Get()) me->OnPieceArrived(call, layer, delivered, std::move(picture));
+                };
+                // A layer hidden in this mode (the close-up's own, outside make-up) need not have
+                // its picture decoded before the character shows.
+                if (isLocal && !img->node().activeSelf())
+                    TextureTool::getInstance().LoadHiddenLocalSprite(img, piece->ImgName, std::move(arrived));
+                else
+                    TextureTool::getInstance().LoadSprite(img, piece->ImgName, isLocal, std::move(arrived));
             } else {
                 if (!piece)
                     eng::Log::Error(kTag, fmt::format("piece {} of item {} is not in the piece table; {} keeps its picture",
@@ -684,20 +690,30 @@ void RoleBody::UnderwearMask(const DressConfig* dress) {
     for (auto& ref : ListMaskUnderwear) DriveMask(ref.Get(), source != nullptr, source ? &source->ImgMask : nullptr);
 }
 
+bool RoleBody::LayerShownIn(GoodsType gty, size_t layer, PrimpType mode) {
+    const bool makeUp = mode == PrimpType::MakeUp;
+    if (gty == GoodsType::Body && layer >= kFirstCloseUpBodyLayer && layer < kEndCloseUpBodyLayer) return makeUp;
+    if (std::find(std::begin(kHiddenInMakeUp), std::end(kHiddenInMakeUp), gty) != std::end(kHiddenInMakeUp)) return !makeUp;
+    return true;
+}
+
 void RoleBody::ShowMode(PrimpType ptype) {
     if (_data) _data->primpType = ptype;
-    const bool makeUp = ptype == PrimpType::MakeUp;
-    for (size_t i = 2; i < 4 && i < ListImgBody.size(); ++i)
-        if (CustomImage* img = ListImgBody[i].Get()) img->node().SetActive(makeUp);
+    for (size_t i = kFirstCloseUpBodyLayer; i < kEndCloseUpBodyLayer && i < ListImgBody.size(); ++i)
+        if (CustomImage* img = ListImgBody[i].Get()) img->node().SetActive(LayerShownIn(GoodsType::Body, i, ptype));
     for (GoodsType gty : kHiddenInMakeUp)
         if (ImageList* list = MutableImgList(gty))
-            for (auto& ref : *list)
-                if (CustomImage* img = ref.Get()) img->node().SetActive(!makeUp);
+            for (size_t i = 0; i < list->size(); ++i)
+                if (CustomImage* img = (*list)[i].Get()) img->node().SetActive(LayerShownIn(gty, i, ptype));
 }
 
 // ---- Preloading --------------------------------------------------------------------------------
 
-std::vector<std::string> RoleBody::PicturesOf(const RoleBodyData& record) {
+std::vector<std::string> RoleBody::PicturesOf(const RoleBodyData& record) { return Pictures(record, nullptr); }
+
+std::vector<std::string> RoleBody::PicturesShownIn(const RoleBodyData& record, PrimpType mode) { return Pictures(record, &mode); }
+
+std::vector<std::string> RoleBody::Pictures(const RoleBodyData& record, const PrimpType* shownIn) {
     std::vector<std::string> names;
     const DressConfig* dress = Global::GetData<DressConfig>();
     const PieceConfig* pieces = Global::GetData<PieceConfig>();
@@ -711,8 +727,11 @@ std::vector<std::string> RoleBody::PicturesOf(const RoleBodyData& record) {
         if (!item) continue;
         add(item->ImgMask);
         if (!item->IsLocalRes) continue;
-        for (std::int32_t pieceId : item->ContainPieceID)
+        for (size_t i = 0; i < item->ContainPieceID.size(); ++i) {
+            if (shownIn && !LayerShownIn(item->GoodsTy, i, *shownIn)) continue;
+            const std::int32_t pieceId = item->ContainPieceID[i];
             if (const PieceData* piece = pieceId > 0 ? pieces->GetDataByID(pieceId) : nullptr) add(piece->ImgName);
+        }
     }
     return names;
 }

@@ -129,6 +129,11 @@ public:
 
     /// Every packed picture `record` needs: the pieces of its packed items and their mask pictures.
     static std::vector<std::string> PicturesOf(const RoleBodyData& record);
+    /// Those of them shown in `mode` (the close-up's own layers only in make-up mode, the layers
+    /// that cover the face only outside it), the masks always.
+    static std::vector<std::string> PicturesShownIn(const RoleBodyData& record, PrimpType mode);
+    /// Whether layer `layer` of category `gty` is shown in `mode`.
+    static bool LayerShownIn(GoodsType gty, size_t layer, PrimpType mode);
     /// Decodes those pictures on worker threads (textures are made on the main loop), then runs
     /// `done` on the main loop; dressing from them afterwards decodes nothing. For a first showing
     /// of a character, where decoding one picture after the other would hold up the frame.
@@ -138,6 +143,7 @@ public:
     float ShineLevel(GoodsType gty) const;
 
 private:
+    static std::vector<std::string> Pictures(const RoleBodyData& record, const PrimpType* shownIn);
     struct DressCall;
 
     void EnsureCreated();

@@ -259,16 +259,20 @@ void DressUpView::Open(const ViewDataPtr& data) {
 }
 
 std::vector<std::string> DressUpView::PicturesInView() const {
-    std::vector<std::string> names = RoleBody::PicturesOf(*_curRoleData);
+    std::vector<std::string> names;
     auto add = [&names](const std::string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     };
     auto* types = Global::GetData<TypeConfig>();
     auto* pieces = Global::GetData<PieceConfig>();
     auto* lists = Global::GetData<ShopListConfig>();
+    // The full-screen background first: the largest picture, it would otherwise be the last to
+    // start and the one the screen waits for.
     if (const DressData* bg = ItemOf(_curRoleData->dicBodyID.Get(GoodsType::BackGround, 0)); bg && bg->IsLocalRes && pieces)
         if (const PieceData* piece = bg->ContainPieceID.empty() ? nullptr : pieces->GetDataByID(bg->ContainPieceID.front()))
             add(piece->ImgName);
+    // The studio opens in dress-up mode: the close-up's own layers are decoded when first drawn.
+    for (const std::string& name : RoleBody::PicturesShownIn(*_curRoleData, PrimpType::DressUp)) add(name);
     // Both bars are built on opening: their tabs and the lists of their first tabs.
     if (types)
         for (PrimpType p : {PrimpType::DressUp, PrimpType::MakeUp})

@@ -147,6 +147,12 @@ TextureTool::LoadTicket TextureTool::LoadSprite(eng::Image* img, const std::stri
     return ticket;
 }
 
+TextureTool::LoadTicket TextureTool::LoadHiddenLocalSprite(eng::Image* img, const std::string& filename, SpriteCallback cb) {
+    if (!localSprites_.count(filename) && !localDecoding_.count(filename) && !eng::Resources::LoadedSprite(filename))
+        eng::Resources::KeepSprite(filename, eng::SpriteDecodedOnFirstDraw(filename));  // with the packed pictures
+    return LoadSprite(img, filename, true, std::move(cb));
+}
+
 TextureTool::LoadTicket TextureTool::PendingRequestFor(eng::Image* img) const {
     auto it = latest_.find(img);
     if (it == latest_.end() || it->second.img.Get() != img) return 0;
@@ -176,7 +182,7 @@ void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::funct
         eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), [this, alive, name](eng::DecodedPicture picture) {
             if (alive.expired()) return;
             auto sprite =
-                picture.pixels ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
+                picture.ok() ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
             if (sprite)
                 localSprites_[name] = std::move(sprite);
             else
@@ -239,7 +245,7 @@ void TextureTool::LoadTeture(const std::shared_ptr<Fetch>& fetch) {
         eng::Files::PathOf(cacheName),
         [this, alive, fetch, cacheName](eng::DecodedPicture picture) {
             if (alive.expired()) return;
-            auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+            auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, fetch->name,
                                                                   eng::Resources::FindSpriteInfo(fetch->name))
                                          : nullptr;
             if (!sprite) {
@@ -275,7 +281,7 @@ void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
                 bytes,
                 [this, alive, fetch, url, bytes](eng::DecodedPicture picture) {
                     if (alive.expired()) return;
-                    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, fetch->name,
+                    auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, fetch->name,
                                                                           eng::Resources::FindSpriteInfo(fetch->name))
                                                  : nullptr;
                     if (!sprite) {
@@ -308,7 +314,7 @@ std::shared_ptr<eng::Sprite> TextureTool::GetSpriteByFiLeBytes(const eng::Bytes&
 
 std::shared_ptr<eng::Sprite> TextureTool::PhotoSprite(const eng::Bytes& bytes, std::string& error) {
     eng::DecodedPicture picture = eng::DecodeQueue::DecodeNow(bytes.data(), bytes.size());
-    auto sprite = picture.pixels ? eng::SpriteFromDecoded(picture, "photo", nullptr) : nullptr;
+    auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, "photo", nullptr) : nullptr;
     if (!sprite) error = picture.error.empty() ? "no texture" : picture.error;
     return sprite;
 }

@@ -64,6 +64,10 @@ public:
     /// remote picture share one download; each still gets its own callback. `img` and `cb` may be
     /// null (a preload that only fills the caches). Returns the request's ticket.
     LoadTicket LoadSprite(eng::Image* img, const std::string& filename, bool islocal, SpriteCallback cb);
+    /// LoadSprite of a packed picture for a layer that is not shown now: a picture not decoded
+    /// yet is, on the CPU compositing path, decoded only when the layer is first drawn (the layer
+    /// gets its sprite, with its geometry, at once). Delivered before this returns.
+    LoadTicket LoadHiddenLocalSprite(eng::Image* img, const std::string& filename, SpriteCallback cb);
     /// The ticket of the newest request still in flight for `img`; 0 when none.
     LoadTicket PendingRequestFor(eng::Image* img) const;
     /// Supersedes every request in flight for `img` (their callbacks get a null image): for a

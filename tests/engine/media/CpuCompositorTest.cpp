@@ -9,6 +9,7 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SubtreeCache.hpp"
+#include "engine/io/Resources.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
@@ -257,3 +258,33 @@ TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesT
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("skirt"), std::string::npos) << errors.back();
 }
+
+// A picture held for a layer not shown yet reads only its header; the compositor's worker
+// decodes it when the layer is first drawn, and it draws as one decoded the ordinary way.
+TEST_F(CpuCompositorTest, APictureDecodedOnFirstDrawDecodesWhenItsLayerFirstShows) {
+    const std::string name = "Doll/Lipstick/natural_0";
+    auto later = SpriteDecodedOnFirstDraw(name);
+    auto now = Resources::LoadSprite(name);
+    ASSERT_TRUE(later && later->texture && now);
+    EXPECT_EQ(later->name, name);
+    EXPECT_TRUE(SDL_RectEquals(&later->region, &now->region));
+    EXPECT_EQ(later->size, now->size);
+    EXPECT_EQ(later->offset, now->offset);
+    EXPECT_EQ(later->canvas, now->canvas);
+    EXPECT_FALSE(later->texture->cpuPixels()) << "only the header was read";
+    EXPECT_EQ(SpriteDecodedOnFirstDraw("Doll/Lipstick/none"), nullptr) << "no file: loaded the ordinary way, which logs";
+
+    Doll d = BuildDoll(canvas());
+    Node* lips = Place(*d.root, "Lips", {0, 150}, {144, 124});
+    AddImage(*lips, later);
+    lips->SetActive(false);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_FALSE(later->texture->cpuPixels() || later->texture->uploaded()) << "hidden: nothing decoded";
+    lips->SetActive(true);
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    EXPECT_FALSE(later->texture->uploaded()) << "decoded by the compositor, not for the GL driver";
+    ExpectSameAsGpu("decoded on its first draw");
+}
+

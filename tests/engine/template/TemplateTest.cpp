@@ -1,15 +1,19 @@
 #include "engine/core/Log.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 using namespace eng;
 
@@ -146,4 +150,53 @@ TEST_F(TemplateFiles, SpriteTableGivesTrimOffsetsCanvasDensityBordersAndRemoteFl
     LogCapture log;
     EXPECT_EQ(Resources::FindSpriteInfo("Doll/top"), nullptr) << "a torn table is not half used";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites.json is not a JSON object"));
+}
+
+// A template's pictures (its own and its nested templates') are decoded together on the app's
+// pool before it is built; what comes out is the same as one at a time: every image has its
+// sprite from the resource cache, and a file that does not decode gets its one line from the
+// build, as before.
+TEST_F(TemplateFiles, PicturesOfATemplateAndItsNestedOnesAreLoadedTogetherWithTheSameResult) {
+    std::filesystem::create_directories(root_ / "Pics");
+    for (auto [name, w, h] : {std::tuple{"a", 30, 20}, {"b", 12, 40}, {"c", 8, 8}}) {
+        Surface s = Surface::CreateRgba(w, h);
+        ASSERT_TRUE(s);
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s.get()->format, 200, 100, 50, 128));
+        ASSERT_EQ(IMG_SavePNG(s.get(), (root_ / "Pics" / (std::string(name) + ".png")).string().c_str()), 0);
+    }
+    std::ofstream(root_ / "Pics" / "broken.png") << "not a picture";
+    Write("Cell", R"({"name":"Cell","components":[{"type":"Image","sprite":"Pics/c"}]})");
+    Write("Screen", R"({"name":"Screen","components":[{"type":"Image","sprite":"Pics/a"}],
+        "children":[{"name":"b","components":[{"type":"Image","sprite":"Pics/b"}]},
+                    {"name":"again","components":[{"type":"Image","sprite":"Pics/a"}]},
+                    {"name":"bad","components":[{"type":"Image","sprite":"Pics/broken"}]},
+                    {"name":"cell","template":"Cell"},{"name":"cell2","template":"Cell"}]})");
+    for (int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        Resources::SetRoot(root_.string());
+        Templates::ClearCache();
+        WorkerPool pool(workers);
+        WorkerPool::SetCurrent(workers > 0 ? &pool : nullptr);
+        LogCapture log;
+        auto root = Templates::Instantiate("Screen");
+        WorkerPool::SetCurrent(nullptr);
+        ASSERT_TRUE(root);
+        auto spriteOf = [&](const char* path) {
+            Node* n = *path ? root->Find(path) : root.get();
+            Image* img = n ? n->GetComponent<Image>() : nullptr;
+            return img ? img->sprite : nullptr;
+        };
+        for (auto [path, name, w, h] : {std::tuple{"", "Pics/a", 30, 20}, {"b", "Pics/b", 12, 40}, {"again", "Pics/a", 30, 20},
+                                        {"cell", "Pics/c", 8, 8}, {"cell2", "Pics/c", 8, 8}}) {
+            auto sprite = spriteOf(path);
+            ASSERT_TRUE(sprite) << path;
+            EXPECT_EQ(sprite->region.w, w) << path;
+            EXPECT_EQ(sprite->region.h, h) << path;
+            EXPECT_EQ(sprite, Resources::LoadSprite(name)) << path << ": the cached sprite";
+        }
+        EXPECT_EQ(spriteOf("bad"), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the build's line for the image and the decoder's, once";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "missing sprite Pics/broken"));
+        EXPECT_EQ(Resources::cachedSpriteCount(), 3u);
+    }
 }

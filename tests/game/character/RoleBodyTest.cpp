@@ -2,6 +2,8 @@
 // catalogue data.
 #include "tests/game/character/CharacterFixture.hpp"
 
+#include <algorithm>
+
 using chartest::CharacterTest;
 
 namespace {
@@ -291,4 +293,47 @@ TEST_F(CharacterTest, OpeningWithAnotherRecordTypeDrawsNothingAndSaysSo) {
     body->OnFreshDress();
     body->OnRandomDressUp(false);
     EXPECT_EQ(Pictures(*body, GoodsType::Top), (Pics{"", "", ""}));
+}
+
+// The close-up's own body layers show only in make-up mode and the face-covering categories only
+// outside it; a first showing in one mode waits only for what that mode shows. On the CPU path
+// a hidden layer's picture is decoded when it is first drawn, and then draws as on the GPU path.
+TEST_F(CharacterTest, LayersHiddenInAModeAreNotDecodedUntilTheyShow) {
+    LoadTables();
+    RoleBodyData record;
+    record.dicBodyID[GoodsType::Body] = 300;
+    record.dicBodyID[GoodsType::Hair] = 1100;
+    record.dicBodyID[GoodsType::Lipstick] = 3000;
+    // With the record's default eyes and underwear.
+    const Pics everyMode{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Eyes/hazel_0", "Doll/Lipstick/natural_0"};
+    const Pics closeUp{"Doll/Body/makeup_2", "Doll/Body/makeup_3"};
+    const Pics faceCovering{"Doll/Hair/long_0", "Doll/Hair/long_1", "Doll/Underwear/cami_0", "Doll/Underwear/cami_1"};
+    auto join = [](std::initializer_list<Pics> parts) {
+        Pics out;
+        for (const Pics& p : parts) out.insert(out.end(), p.begin(), p.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto sorted = [](Pics p) {
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    EXPECT_EQ(sorted(RoleBody::PicturesOf(record)), join({everyMode, closeUp, faceCovering}));
+    EXPECT_EQ(sorted(RoleBody::PicturesShownIn(record, PrimpType::DressUp)), join({everyMode, faceCovering}));
+    EXPECT_EQ(sorted(RoleBody::PicturesShownIn(record, PrimpType::MakeUp)), join({everyMode, closeUp}));
+
+    RoleBody* body = MakeBody();
+    ASSERT_NE(body, nullptr);
+    Show(*body);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(Pictures(*body, GoodsType::Body),
+              (Pics{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Body/makeup_2", "Doll/Body/makeup_3"}));
+    const std::shared_ptr<eng::Texture> hidden = Layer(*body, GoodsType::Body, 2)->sprite->texture;
+    ASSERT_TRUE(hidden);
+    if (eng::Texture::deferUploads)
+        EXPECT_FALSE(hidden->cpuPixels() || hidden->uploaded()) << "hidden in dress-up mode: not decoded";
+    body->ShowMode(PrimpType::MakeUp);
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    EXPECT_LE(ShareOfPixelsDifferingBetweenPaths(h()), 0.001) << "the close-up draws as the GL driver draws it";
 }
