@@ -339,9 +339,11 @@ void Covered(float v0, float v1, int& first, int& end) {
 CpuCompositor::Source CpuCompositor::SourceOf(const std::shared_ptr<Texture>& texture) {
     Source src;
     if (texture->reloadable()) {
-        // Decoded again by the worker that scales it, if it was given up.
+        // Decoded by the worker that scales it if it is not held now; pixels held now are kept
+        // until then, so that another picture's decode cannot make them go first.
         src.identity = texture;
         src.reload = texture;
+        src.pixels = texture->cpuPixels();
         src.width = texture->width();
         src.height = texture->height();
         return src;

@@ -208,6 +208,28 @@ void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits li
         });
 }
 
+void DecodeQueue::PrepareFile(std::string path, DecodeDone done, PictureLimits limits) {
+    if (!Texture::deferUploads) {
+        DecodeFile(std::move(path), std::move(done), limits);
+        return;
+    }
+    auto result = std::make_shared<DecodedPicture>();
+    Run(
+        [result, limits, path = std::move(path)] {
+            DecodedPicture& out = *result;
+            out.path = path;
+            out.limits = limits;
+            PictureHeader header;
+            if (!ReadPictureFileHeader(path, limits, header, out.error)) return;
+            out.deferred = true;
+            out.width = header.width;
+            out.height = header.height;
+        },
+        [result, done = std::move(done)] {
+            if (done) done(std::move(*result));
+        });
+}
+
 void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
     Run(
@@ -259,10 +281,11 @@ std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, con
 
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
     SDL_Surface* px = decoded.pixels.get();
-    ENG_FAIL_IF(!px, nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
+    const int pw = px ? px->w : decoded.width, ph = px ? px->h : decoded.height;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    sprite->region = {0, 0, px->w, px->h};
+    sprite->region = {0, 0, pw, ph};
     float density = info && info->density > 0 ? info->density : 1.f;
     sprite->density = density;
     if (info && info->w > 0 && info->h > 0) {
@@ -270,17 +293,21 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
         sprite->size = {info->w, info->h};
         sprite->canvas = {info->cw > 0 ? info->cw : info->w, info->ch > 0 ? info->ch : info->h};
     } else {
-        sprite->size = sprite->canvas = {px->w / density, px->h / density};
+        sprite->size = sprite->canvas = {pw / density, ph / density};
     }
     if (info)
         for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
     if (Renderer* r = Renderer::Current()) {
+        auto reload = [path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); };
+        if (!px) {
+            sprite->texture = std::make_shared<Texture>(r->sdl(), pw, ph, name, reload);
+            return sprite;
+        }
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
         sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
                                                 : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
-        if (Texture::deferUploads && !decoded.path.empty())
-            sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });
+        if (Texture::deferUploads && !decoded.path.empty()) sprite->texture->SetReload(reload);
     }
     return sprite;
 }

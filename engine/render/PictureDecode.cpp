@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -124,15 +125,49 @@ bool ReadPictureHeader(const void* data, std::size_t size, PictureHeader& out, s
     return false;
 }
 
-Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error) {
-    PictureHeader header;
-    if (!ReadPictureHeader(data, size, header, error)) return {};
+namespace {
+bool WithinLimits(const PictureHeader& header, const PictureLimits& limits, std::string& error) {
     const std::uint64_t bytes = std::uint64_t(header.width) * std::uint64_t(header.height) * 4;
     if (header.width > limits.maxSide || header.height > limits.maxSide || bytes > limits.maxBytes) {
         error = fmt::format("picture of {} x {} pixels is larger than allowed ({} pixels a side, {} MB)", header.width,
                             header.height, limits.maxSide, limits.maxBytes >> 20);
-        return {};
+        return false;
     }
+    return true;
+}
+
+std::optional<Bytes> ReadPictureBytes(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = fmt::format("cannot open {}", path);
+        return std::nullopt;
+    }
+    if (size > kMaxEncodedBytes) {
+        error = fmt::format("{} is {} bytes, larger than any picture allowed", path, size);
+        return std::nullopt;
+    }
+    auto bytes = Files::ReadAt(path);
+    if (!bytes) error = fmt::format("cannot read {}", path);
+    return bytes;
+}
+}  // namespace
+
+bool ReadPictureFileHeader(const std::string& path, const PictureLimits& limits, PictureHeader& out, std::string& error) {
+    auto bytes = ReadPictureBytes(path, error);
+    if (!bytes) return false;
+    if (!ReadPictureHeader(bytes->data(), bytes->size(), out, error) || !WithinLimits(out, limits, error)) {
+        error = fmt::format("{}: {}", path, error);
+        return false;
+    }
+    return true;
+}
+
+Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error) {
+    PictureHeader header;
+    if (!ReadPictureHeader(data, size, header, error)) return {};
+    const std::uint64_t bytes = std::uint64_t(header.width) * std::uint64_t(header.height) * 4;
+    if (!WithinLimits(header, limits, error)) return {};
     // The decoder's surface, and a converted copy when its format is not RGBA32.
     Reservation held(bytes * 2);
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<std::size_t>(size, std::size_t(INT32_MAX))));
@@ -154,21 +189,8 @@ Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& l
 }
 
 Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = fmt::format("cannot open {}", path);
-        return {};
-    }
-    if (size > kMaxEncodedBytes) {
-        error = fmt::format("{} is {} bytes, larger than any picture allowed", path, size);
-        return {};
-    }
-    auto bytes = Files::ReadAt(path);
-    if (!bytes) {
-        error = fmt::format("cannot read {}", path);
-        return {};
-    }
+    auto bytes = ReadPictureBytes(path, error);
+    if (!bytes) return {};
     Surface decoded = DecodePicture(bytes->data(), bytes->size(), limits, error);
     if (!decoded) error = fmt::format("{}: {}", path, error);
     return decoded;

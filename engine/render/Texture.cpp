@@ -46,6 +46,11 @@ Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std
     ++SdlObjectCounts::textures;
 }
 
+Texture::Texture(SDL_Renderer* r, int w, int h, std::string name, Reload reload)
+    : t_(nullptr), reload_(std::move(reload)), renderer_(r), w_(w), h_(h), name_(std::move(name)) {
+    ++SdlObjectCounts::textures;
+}
+
 namespace {
 // Reloadable textures holding CPU pixels, oldest first. Pixel pointers of those textures are
 // read and written under this lock, since the compositor's workers reload them.

@@ -718,7 +718,7 @@ std::vector<std::string> RoleBody::PicturesOf(const RoleBodyData& record) {
 }
 
 void RoleBody::PreloadDress(const RoleBodyData& record, std::function<void()> done) {
-    TextureTool::getInstance().PreloadLocal(PicturesOf(record), std::move(done));
+    TextureTool::getInstance().PreloadLocal(PicturesOf(record), std::move(done), true);
 }
 
 // ---- Random dressing ----------------------------------------------------------------------------
