@@ -15,6 +15,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,17 +24,19 @@
 namespace eng {
 
 /// One piece scaled to its place on the target: premultiplied RGBA32, or alpha only for masks.
-/// A colour piece keeps only what it covers: it is cut into strips of kStripRows rows, each
+/// A colour piece keeps only what it covers: it is cut into bands of kStripRows rows, each
 /// trimmed to the columns holding a pixel that is not fully transparent (a transparent pixel
 /// changes nothing under any of the blends used here), so a round or slanted piece does not keep
-/// the empty corners of its box. A mask is one strip over its whole box.
+/// the empty corners of its box. Where every row of a band is opaque, those columns are kept as
+/// RGB, three bytes a pixel: laying them over is a copy. A mask is one strip over its whole box.
 struct CpuCompositor::Scaled {
     static constexpr int kStripRows = 16;
     struct Strip {
-        int x = 0, w = 0;   // the kept columns, relative to the piece (w 0: the strip is empty)
+        int x = 0, w = 0;  // the kept columns, relative to the piece
         int y = 0, rows = 0;
         size_t offset = 0;  // of its first byte in `pixels`
         int stride = 0;
+        bool opaque = false;  // RGB, every pixel opaque
     };
     struct Free {
         void operator()(uint8_t* p) const { std::free(p); }
@@ -52,7 +55,8 @@ struct CpuCompositor::Scaled {
     SDL_Color tint{255, 255, 255, 255};  // a colour that is not a plain opacity, multiplied in
     std::unique_ptr<uint8_t, Free> pixels;
     size_t bytes = 0;
-    std::vector<Strip> strips;  // colour pieces: strip k covers rows k * kStripRows on
+    std::vector<Strip> strips;     // in rows' order, at most three a band
+    std::vector<int> firstStrip;  // of each band of kStripRows rows, and one past the last
     uint64_t lastBuild = 0;
     bool ready = false;
 };
@@ -84,7 +88,8 @@ using Strip = CpuCompositor::Scaled::Strip;
 
 pixman_image_t* Wrap(const CpuCompositor::Scaled& s, const Strip& st) {
     auto* bits = reinterpret_cast<uint32_t*>(s.pixels.get() + st.offset);
-    return pixman_image_create_bits(s.alphaOnly ? PIXMAN_a8 : PIXMAN_a8b8g8r8, st.w, st.rows, bits, st.stride);
+    pixman_format_code_t format = s.alphaOnly ? PIXMAN_a8 : st.opaque ? PIXMAN_b8g8r8 : PIXMAN_a8b8g8r8;
+    return pixman_image_create_bits(format, st.w, st.rows, bits, st.stride);
 }
 
 // A mask: one strip over its whole box.
@@ -93,18 +98,45 @@ pixman_image_t* WrapMask(const CpuCompositor::Scaled& s) {
     return Wrap(s, s.strips.empty() ? kNone : s.strips.front());
 }
 
-// Calls `draw(strip, rect)` for each kept strip of `s` placed at (x, y) that meets `clip`, with
-// the part of the clip it covers.
+// Calls `draw(strip, at, rect)` for each kept strip of `s` placed at (x, y) that meets `clip`:
+// where the strip lies and the part of the clip it covers.
 template <typename F>
 void ForStrips(const CpuCompositor::Scaled& s, int x, int y, const SDL_Rect& clip, F&& draw) {
-    if (s.strips.empty()) return;
+    int bands = int(s.firstStrip.size()) - 1;
+    if (bands <= 0) return;
     int rows = CpuCompositor::Scaled::kStripRows;
-    int first = std::max(0, (clip.y - y) / rows), last = std::min(int(s.strips.size()) - 1, (clip.y + clip.h - 1 - y) / rows);
-    for (int k = first; k <= last; ++k) {
-        const Strip& st = s.strips[size_t(k)];
-        if (st.w <= 0) continue;
-        SDL_Rect r{x + st.x, y + st.y, st.w, st.rows}, rr;
-        if (SDL_IntersectRect(&r, &clip, &rr) == SDL_TRUE) draw(st, r, rr);
+    int first = std::max(0, (clip.y - y) / rows), last = std::min(bands - 1, (clip.y + clip.h - 1 - y) / rows);
+    for (int k = first; k <= last; ++k)
+        for (int i = s.firstStrip[size_t(k)]; i < s.firstStrip[size_t(k) + 1]; ++i) {
+            const Strip& st = s.strips[size_t(i)];
+            SDL_Rect r{x + st.x, y + st.y, st.w, st.rows}, rr;
+            if (SDL_IntersectRect(&r, &clip, &rr) == SDL_TRUE) draw(st, r, rr);
+        }
+}
+
+// Opaque RGB over anything is the RGB itself: copied into `dst` (RGBA32) at rect `rr` of the
+// band, from the strip lying at `at`.
+void CopyOpaque(const CpuCompositor::Scaled& s, const Strip& st, const SDL_Rect& at, const SDL_Rect& rr, pixman_image_t* dst,
+                int bandY0) {
+    auto* out = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    int outStride = pixman_image_get_stride(dst);
+    for (int y = rr.y; y < rr.y + rr.h; ++y) {
+        const uint8_t* from = s.pixels.get() + st.offset + size_t(y - at.y) * size_t(st.stride) + size_t(rr.x - at.x) * 3;
+        uint8_t* to = out + size_t(y - bandY0) * size_t(outStride) + size_t(rr.x) * 4;
+        int i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four pixels from three words at a time.
+            for (; i + 4 <= rr.w; i += 4, from += 12, to += 16) {
+                uint32_t w[3], p[4];
+                std::memcpy(w, from, 12);
+                p[0] = w[0] | 0xFF000000u;
+                p[1] = (w[0] >> 24) | (w[1] << 8) | 0xFF000000u;
+                p[2] = (w[1] >> 16) | (w[2] << 16) | 0xFF000000u;
+                p[3] = (w[2] >> 8) | 0xFF000000u;
+                std::memcpy(to, p, 16);
+            }
+        }
+        for (; i < rr.w; ++i, from += 3, to += 4) to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
     }
 }
 
@@ -123,6 +155,7 @@ uint8_t* Allocate(CpuCompositor::Scaled& s, size_t bytes) {
 
 void Scale(CpuCompositor::Scaled& s) {
     s.strips.clear();
+    s.firstStrip.clear();
     s.bytes = 0;
     s.pixels.reset();
     if (s.w <= 0 || s.h <= 0) {
@@ -162,7 +195,8 @@ void Scale(CpuCompositor::Scaled& s) {
         pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(bits), stride);
         pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, out, 0, 0, 0, 0, 0, 0, s.w, s.h);
         pixman_image_unref(out);
-        s.strips.push_back({0, s.w, 0, s.h, 0, stride});
+        s.strips.push_back({0, s.w, 0, s.h, 0, stride, false});
+        s.firstStrip = {0, 1};
     } else {
         // Each strip is scaled into a small scratch, recoloured and tinted there, and only its
         // kept columns are copied out. The buffer is sized for the whole box and shrunk at the
@@ -197,14 +231,45 @@ void Scale(CpuCompositor::Scaled& s) {
                 while (b > std::max(a, end) && row[b - 1] == 0) --b;
                 if (a < b) first = std::min(first, a), end = std::max(end, b);
             }
-            Strip st{0, 0, y, rows, used, 0};
-            if (first < end) {
-                st.x = first, st.w = end - first, st.stride = st.w * 4;
-                for (int r = 0; r < rows; ++r, used += size_t(st.stride))
-                    std::memcpy(outBits + used, scratch.data() + size_t(r) * size_t(s.w) + size_t(first), size_t(st.stride));
+            s.firstStrip.push_back(int(s.strips.size()));
+            if (first >= end) continue;
+            // The columns opaque in every row: each row's longest opaque run, intersected.
+            int coreA = first, coreB = end;
+            for (int r = 0; r < rows && coreA < coreB; ++r) {
+                const uint8_t* row = px + size_t(r) * size_t(s.w) * 4;
+                int bestA = 0, bestB = 0;
+                for (int i = first; i < end;) {
+                    if (row[size_t(i) * 4 + 3] != 255) {
+                        ++i;
+                        continue;
+                    }
+                    int j = i;
+                    while (j < end && row[size_t(j) * 4 + 3] == 255) ++j;
+                    if (j - i > bestB - bestA) bestA = i, bestB = j;
+                    i = j;
+                }
+                coreA = std::max(coreA, bestA), coreB = std::min(coreB, bestB);
             }
-            s.strips.push_back(st);
+            if (coreB - coreA < 32) coreA = coreB = end;  // too narrow to be worth a strip of its own
+            auto keep = [&](int a, int b, bool opaque) {
+                if (a >= b) return;
+                Strip st{a, b - a, y, rows, used, opaque ? (3 * (b - a) + 3) / 4 * 4 : 4 * (b - a), opaque};
+                for (int r = 0; r < rows; ++r, used += size_t(st.stride)) {
+                    const uint8_t* from = px + (size_t(r) * size_t(s.w) + size_t(a)) * 4;
+                    uint8_t* to = outBits + used;
+                    if (!opaque) {
+                        std::memcpy(to, from, size_t(st.w) * 4);
+                        continue;
+                    }
+                    for (int i = 0; i < st.w; ++i, from += 4, to += 3) to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                }
+                s.strips.push_back(st);
+            };
+            keep(first, coreA, false);
+            keep(coreA, coreB, true);
+            keep(coreB, end, false);
         }
+        s.firstStrip.push_back(int(s.strips.size()));
         pixman_image_unref(strip);
         s.bytes = used;
         // Shrinking in place: a large block is remapped, a small one split, and nothing is copied.
@@ -253,6 +318,7 @@ void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& cl
         case Op::Piece: {
             pixman_image_t* mask = SolidMask(op.color);
             ForStrips(*op.pic, op.x, op.y, r, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
+                if (st.opaque && !mask) return CopyOpaque(*op.pic, st, at, rr, dst, band.y0);
                 pixman_image_t* src = Wrap(*op.pic, st);
                 pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, rr.x - at.x, rr.y - at.y, 0, 0, rr.x, rr.y - band.y0, rr.w,
                                          rr.h);
@@ -268,10 +334,10 @@ void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& cl
             pixman_color_t pc{w(op.color.r), w(op.color.g), w(op.color.b), 0};
             pixman_image_t* src = pixman_image_create_solid_fill(&pc);
             ForStrips(*op.pic, op.x, op.y, r, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
-                pixman_image_t* mask = Wrap(*op.pic, st);
+                pixman_image_t* mask = st.opaque ? nullptr : Wrap(*op.pic, st);  // opaque: the whole colour
                 pixman_image_composite32(PIXMAN_OP_ADD, src, mask, dst, 0, 0, rr.x - at.x, rr.y - at.y, rr.x, rr.y - band.y0, rr.w,
                                          rr.h);
-                pixman_image_unref(mask);
+                if (mask) pixman_image_unref(mask);
             });
             pixman_image_unref(src);
             return;
