@@ -14,6 +14,10 @@
 
 #include <pixman.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -712,6 +716,11 @@ void CpuCompositor::Composite(WorkerPool* pool) {
     });
     pending_.clear();
     DropUnused();
+#ifdef __GLIBC__
+    // Full-size pictures decoded and given up on the workers leave free pages in the workers'
+    // heaps; they go back to the system here, once per batch of new pieces.
+    if (!jobs.empty()) malloc_trim(0);
+#endif
 
     int w = bounds_.w, h = bounds_.h;
     result_.width = std::max(0, w);
