@@ -6,6 +6,7 @@
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RgbRows.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SubtreeCache.hpp"
@@ -19,7 +20,6 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +57,7 @@ struct CpuCompositor::Scaled {
     HsvShift shift;
     bool recolour = false;
     SDL_Color tint{255, 255, 255, 255};  // a colour that is not a plain opacity, multiplied in
+    bool rgbStrips = true;  // whether opaque strips may be kept as RGB (not under a mask, where they would blend slowly)
     std::unique_ptr<uint8_t, Free> pixels;
     size_t bytes = 0;
     std::vector<Strip> strips;     // in rows' order, at most three a band
@@ -127,20 +128,7 @@ void CopyOpaque(const CpuCompositor::Scaled& s, const Strip& st, const SDL_Rect&
     for (int y = rr.y; y < rr.y + rr.h; ++y) {
         const uint8_t* from = s.pixels.get() + st.offset + size_t(y - at.y) * size_t(st.stride) + size_t(rr.x - at.x) * 3;
         uint8_t* to = out + size_t(y - bandY0) * size_t(outStride) + size_t(rr.x) * 4;
-        int i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Four pixels from three words at a time.
-            for (; i + 4 <= rr.w; i += 4, from += 12, to += 16) {
-                uint32_t w[3], p[4];
-                std::memcpy(w, from, 12);
-                p[0] = w[0] | 0xFF000000u;
-                p[1] = (w[0] >> 24) | (w[1] << 8) | 0xFF000000u;
-                p[2] = (w[1] >> 16) | (w[2] << 16) | 0xFF000000u;
-                p[3] = (w[2] >> 8) | 0xFF000000u;
-                std::memcpy(to, p, 16);
-            }
-        }
-        for (; i < rr.w; ++i, from += 3, to += 4) to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
+        ExpandOpaqueRgb(from, to, size_t(rr.w));
     }
 }
 
@@ -254,7 +242,7 @@ void Scale(CpuCompositor::Scaled& s) {
                 }
                 coreA = std::max(coreA, bestA), coreB = std::min(coreB, bestB);
             }
-            if (coreB - coreA < 32) coreA = coreB = end;  // too narrow to be worth a strip of its own
+            if (coreB - coreA < 32 || !s.rgbStrips) coreA = coreB = end;  // too narrow to be worth a strip of its own
             auto keep = [&](int a, int b, bool opaque) {
                 if (a >= b) return;
                 Strip st{a, b - a, y, rows, used, opaque ? (3 * (b - a) + 3) / 4 * 4 : 4 * (b - a), opaque};
@@ -527,6 +515,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
         bool opacityOnly = color.r == color.a && color.g == color.a && color.b == color.a;
         SDL_Color tint = opacityOnly ? SDL_Color{255, 255, 255, 255} : color;
         auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, false, false, shift, recolour, tint, target);
+        if (!pic->ready && lists.size() > 1) pic->rgbStrips = false;  // under a mask
         Op op;
         op.kind = Op::Piece;
         op.pic = pic;
