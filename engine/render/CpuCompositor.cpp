@@ -6,6 +6,7 @@
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RgbRows.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SubtreeCache.hpp"
@@ -14,15 +15,37 @@
 
 #include <pixman.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
 namespace eng {
 
 /// One piece scaled to its place on the target: premultiplied RGBA32, or alpha only for masks.
+/// A colour piece keeps only what it covers: it is cut into bands of kStripRows rows, each
+/// trimmed to the columns holding a pixel that is not fully transparent (a transparent pixel
+/// changes nothing under any of the blends used here), so a round or slanted piece does not keep
+/// the empty corners of its box. Where every row of a band is opaque, those columns are kept as
+/// RGB, three bytes a pixel: laying them over is a copy. A mask is one strip over its whole box.
 struct CpuCompositor::Scaled {
+    static constexpr int kStripRows = 16;
+    struct Strip {
+        int x = 0, w = 0;  // the kept columns, relative to the piece
+        int y = 0, rows = 0;
+        size_t offset = 0;  // of its first byte in `pixels`
+        int stride = 0;
+        bool opaque = false;  // RGB, every pixel opaque
+    };
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+
     std::weak_ptr<const void> source;         // the pixels, or the texture that can decode them again
     std::shared_ptr<const PixelBuffer> hold;  // set only while waiting to be scaled
     std::shared_ptr<const Texture> reload;    // the same, for a picture whose pixels were given up
@@ -34,7 +57,11 @@ struct CpuCompositor::Scaled {
     HsvShift shift;
     bool recolour = false;
     SDL_Color tint{255, 255, 255, 255};  // a colour that is not a plain opacity, multiplied in
-    std::vector<uint8_t> pixels;
+    bool rgbStrips = true;  // whether opaque strips may be kept as RGB (not under a mask, where they would blend slowly)
+    std::unique_ptr<uint8_t, Free> pixels;
+    size_t bytes = 0;
+    std::vector<Strip> strips;     // in rows' order, at most three a band
+    std::vector<int> firstStrip;  // of each band of kStripRows rows, and one past the last
     uint64_t lastBuild = 0;
     bool ready = false;
 };
@@ -62,10 +89,47 @@ uint64_t Bits(float f) {
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
 
-pixman_image_t* Wrap(const CpuCompositor::Scaled& s) {
-    auto* bits = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(s.pixels.data()));
-    return s.alphaOnly ? pixman_image_create_bits(PIXMAN_a8, s.w, s.h, bits, (s.w + 3) / 4 * 4)
-                       : pixman_image_create_bits(PIXMAN_a8b8g8r8, s.w, s.h, bits, s.w * 4);
+using Strip = CpuCompositor::Scaled::Strip;
+
+pixman_image_t* Wrap(const CpuCompositor::Scaled& s, const Strip& st) {
+    auto* bits = reinterpret_cast<uint32_t*>(s.pixels.get() + st.offset);
+    pixman_format_code_t format = s.alphaOnly ? PIXMAN_a8 : st.opaque ? PIXMAN_b8g8r8 : PIXMAN_a8b8g8r8;
+    return pixman_image_create_bits(format, st.w, st.rows, bits, st.stride);
+}
+
+// A mask: one strip over its whole box.
+pixman_image_t* WrapMask(const CpuCompositor::Scaled& s) {
+    static const Strip kNone;
+    return Wrap(s, s.strips.empty() ? kNone : s.strips.front());
+}
+
+// Calls `draw(strip, at, rect)` for each kept strip of `s` placed at (x, y) that meets `clip`:
+// where the strip lies and the part of the clip it covers.
+template <typename F>
+void ForStrips(const CpuCompositor::Scaled& s, int x, int y, const SDL_Rect& clip, F&& draw) {
+    int bands = int(s.firstStrip.size()) - 1;
+    if (bands <= 0) return;
+    int rows = CpuCompositor::Scaled::kStripRows;
+    int first = std::max(0, (clip.y - y) / rows), last = std::min(bands - 1, (clip.y + clip.h - 1 - y) / rows);
+    for (int k = first; k <= last; ++k)
+        for (int i = s.firstStrip[size_t(k)]; i < s.firstStrip[size_t(k) + 1]; ++i) {
+            const Strip& st = s.strips[size_t(i)];
+            SDL_Rect r{x + st.x, y + st.y, st.w, st.rows}, rr;
+            if (SDL_IntersectRect(&r, &clip, &rr) == SDL_TRUE) draw(st, r, rr);
+        }
+}
+
+// Opaque RGB over anything is the RGB itself: copied into `dst` (RGBA32) at rect `rr` of the
+// band, from the strip lying at `at`.
+void CopyOpaque(const CpuCompositor::Scaled& s, const Strip& st, const SDL_Rect& at, const SDL_Rect& rr, pixman_image_t* dst,
+                int bandY0) {
+    auto* out = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    int outStride = pixman_image_get_stride(dst);
+    for (int y = rr.y; y < rr.y + rr.h; ++y) {
+        const uint8_t* from = s.pixels.get() + st.offset + size_t(y - at.y) * size_t(st.stride) + size_t(rr.x - at.x) * 3;
+        uint8_t* to = out + size_t(y - bandY0) * size_t(outStride) + size_t(rr.x) * 4;
+        ExpandOpaqueRgb(from, to, size_t(rr.w));
+    }
 }
 
 // An opacity as a mask operand (colours that tint are multiplied into the scaled piece).
@@ -75,14 +139,22 @@ pixman_image_t* SolidMask(SDL_Color c) {
     return pixman_image_create_solid_fill(&pc);
 }
 
+// The piece's pixels: a buffer of `bytes`, shrunk later to what was kept.
+uint8_t* Allocate(CpuCompositor::Scaled& s, size_t bytes) {
+    s.pixels.reset(static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes, 1))));
+    return s.pixels.get();
+}
+
 void Scale(CpuCompositor::Scaled& s) {
+    s.strips.clear();
+    s.firstStrip.clear();
+    s.bytes = 0;
+    s.pixels.reset();
     if (s.w <= 0 || s.h <= 0) {
         s.ready = true;
         s.hold.reset();
         return;
     }
-    size_t stride = s.alphaOnly ? size_t((s.w + 3) / 4 * 4) : size_t(s.w) * 4;
-    s.pixels.assign(stride * size_t(s.h), 0);
     if (!s.hold && s.reload) s.hold = s.reload->LoadCpuPixels();
     if (!s.hold) {  // the file went away or broke since: the piece shows nothing
         s.ready = true;
@@ -92,7 +164,6 @@ void Scale(CpuCompositor::Scaled& s) {
     auto* srcBits = reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(src.rgba.data()) +
                                                 (size_t(s.region.y) * size_t(src.width) + size_t(s.region.x)) * 4);
     pixman_image_t* in = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.region.w, s.region.h, srcBits, src.width * 4);
-    pixman_image_t* out = Wrap(s);
     float sx = (s.x1 - s.x0) / float(s.region.w), sy = (s.y1 - s.y0) / float(s.region.h);
     // Destination pixel i (centre i + 0.5) samples the source at (i + ix - x0) / sx: the same
     // texel the GPU's bilinear lookup takes for that pixel centre.
@@ -107,18 +178,99 @@ void Scale(CpuCompositor::Scaled& s) {
     pixman_image_set_transform(in, &t);
     pixman_image_set_filter(in, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(in, s.border ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, out, 0, 0, 0, 0, 0, 0, s.w, s.h);
-    pixman_image_unref(in);
-    pixman_image_unref(out);
-    if (s.recolour && !s.alphaOnly) RecolourPixels(s.pixels.data(), s.pixels.data(), size_t(s.w) * size_t(s.h), s.shift);
-    if (!s.alphaOnly && (s.tint.r != 255 || s.tint.g != 255 || s.tint.b != 255 || s.tint.a != 255)) {
-        // The GPU multiplies each channel by the vertex colour before blending; so does this.
-        const unsigned k[4] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a};
-        for (size_t i = 0; i < s.pixels.size(); ++i) {
-            unsigned t = s.pixels[i] * k[i & 3] + 128;
-            s.pixels[i] = uint8_t((t + (t >> 8)) >> 8);
+
+    if (s.alphaOnly) {
+        int stride = (s.w + 3) / 4 * 4;
+        s.bytes = size_t(stride) * size_t(s.h);
+        uint8_t* bits = Allocate(s, s.bytes);
+        if (!bits) s.bytes = 0, s.w = s.h = 0;  // out of memory: the mask hides what it holds
+        pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(bits), stride);
+        pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, out, 0, 0, 0, 0, 0, 0, s.w, s.h);
+        pixman_image_unref(out);
+        s.strips.push_back({0, s.w, 0, s.h, 0, stride, false});
+        s.firstStrip = {0, 1};
+    } else {
+        // Each strip is scaled into a small scratch, recoloured and tinted there, and only its
+        // kept columns are copied out. The buffer is sized for the whole box and shrunk at the
+        // end: its untouched tail is never faulted in.
+        const int kRows = CpuCompositor::Scaled::kStripRows;
+        thread_local std::vector<uint32_t> scratch;
+        scratch.resize(size_t(s.w) * size_t(kRows));
+        uint8_t* outBits = Allocate(s, size_t(s.w) * size_t(s.h) * 4);
+        size_t used = 0;
+        if (!outBits) s.h = 0;  // out of memory: the piece shows nothing
+        const bool tinted = s.tint.r != 255 || s.tint.g != 255 || s.tint.b != 255 || s.tint.a != 255;
+        pixman_image_t* strip = pixman_image_create_bits(PIXMAN_a8b8g8r8, s.w, kRows, scratch.data(), s.w * 4);
+        for (int y = 0; y < s.h; y += kRows) {
+            int rows = std::min(kRows, s.h - y);
+            size_t count = size_t(s.w) * size_t(rows);
+            auto* px = reinterpret_cast<uint8_t*>(scratch.data());
+            pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, strip, 0, y, 0, 0, 0, 0, s.w, rows);
+            if (s.recolour) RecolourPixels(px, px, count, s.shift);
+            if (tinted) {
+                // The GPU multiplies each channel by the vertex colour before blending; so does this.
+                const unsigned k[4] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a};
+                for (size_t i = 0; i < count * 4; ++i) {
+                    unsigned v = px[i] * k[i & 3] + 128;
+                    px[i] = uint8_t((v + (v >> 8)) >> 8);
+                }
+            }
+            int first = s.w, end = 0;
+            for (int r = 0; r < rows; ++r) {
+                const uint32_t* row = scratch.data() + size_t(r) * size_t(s.w);
+                int a = 0, b = s.w;
+                while (a < first && row[a] == 0) ++a;
+                while (b > std::max(a, end) && row[b - 1] == 0) --b;
+                if (a < b) first = std::min(first, a), end = std::max(end, b);
+            }
+            s.firstStrip.push_back(int(s.strips.size()));
+            if (first >= end) continue;
+            // The columns opaque in every row: each row's longest opaque run, intersected.
+            int coreA = first, coreB = end;
+            for (int r = 0; r < rows && coreA < coreB; ++r) {
+                const uint8_t* row = px + size_t(r) * size_t(s.w) * 4;
+                int bestA = 0, bestB = 0;
+                for (int i = first; i < end;) {
+                    if (row[size_t(i) * 4 + 3] != 255) {
+                        ++i;
+                        continue;
+                    }
+                    int j = i;
+                    while (j < end && row[size_t(j) * 4 + 3] == 255) ++j;
+                    if (j - i > bestB - bestA) bestA = i, bestB = j;
+                    i = j;
+                }
+                coreA = std::max(coreA, bestA), coreB = std::min(coreB, bestB);
+            }
+            if (coreB - coreA < 32 || !s.rgbStrips) coreA = coreB = end;  // too narrow to be worth a strip of its own
+            auto keep = [&](int a, int b, bool opaque) {
+                if (a >= b) return;
+                Strip st{a, b - a, y, rows, used, opaque ? (3 * (b - a) + 3) / 4 * 4 : 4 * (b - a), opaque};
+                for (int r = 0; r < rows; ++r, used += size_t(st.stride)) {
+                    const uint8_t* from = px + (size_t(r) * size_t(s.w) + size_t(a)) * 4;
+                    uint8_t* to = outBits + used;
+                    if (!opaque) {
+                        std::memcpy(to, from, size_t(st.w) * 4);
+                        continue;
+                    }
+                    for (int i = 0; i < st.w; ++i, from += 4, to += 3) to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                }
+                s.strips.push_back(st);
+            };
+            keep(first, coreA, false);
+            keep(coreA, coreB, true);
+            keep(coreB, end, false);
+        }
+        s.firstStrip.push_back(int(s.strips.size()));
+        pixman_image_unref(strip);
+        s.bytes = used;
+        // Shrinking in place: a large block is remapped, a small one split, and nothing is copied.
+        if (void* shrunk = std::realloc(s.pixels.get(), std::max<size_t>(used, 1))) {
+            (void)s.pixels.release();
+            s.pixels.reset(static_cast<uint8_t*>(shrunk));
         }
     }
+    pixman_image_unref(in);
     s.hold.reset();
     s.ready = true;
 }
@@ -156,11 +308,15 @@ void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& cl
             return;
         }
         case Op::Piece: {
-            pixman_image_t* src = Wrap(*op.pic);
             pixman_image_t* mask = SolidMask(op.color);
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, r.x - op.x, r.y - op.y, 0, 0, r.x, r.y - band.y0, r.w, r.h);
+            ForStrips(*op.pic, op.x, op.y, r, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
+                if (st.opaque && !mask) return CopyOpaque(*op.pic, st, at, rr, dst, band.y0);
+                pixman_image_t* src = Wrap(*op.pic, st);
+                pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, rr.x - at.x, rr.y - at.y, 0, 0, rr.x, rr.y - band.y0, rr.w,
+                                         rr.h);
+                pixman_image_unref(src);
+            });
             if (mask) pixman_image_unref(mask);
-            pixman_image_unref(src);
             return;
         }
         case Op::Shine: {
@@ -169,26 +325,30 @@ void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& cl
             auto w = [](Uint8 v) { return uint16_t(v * 257); };
             pixman_color_t pc{w(op.color.r), w(op.color.g), w(op.color.b), 0};
             pixman_image_t* src = pixman_image_create_solid_fill(&pc);
-            pixman_image_t* mask = Wrap(*op.pic);
-            pixman_image_composite32(PIXMAN_OP_ADD, src, mask, dst, 0, 0, r.x - op.x, r.y - op.y, r.x, r.y - band.y0, r.w, r.h);
-            pixman_image_unref(mask);
+            ForStrips(*op.pic, op.x, op.y, r, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
+                pixman_image_t* mask = st.opaque ? nullptr : Wrap(*op.pic, st);  // opaque: the whole colour
+                pixman_image_composite32(PIXMAN_OP_ADD, src, mask, dst, 0, 0, rr.x - at.x, rr.y - at.y, rr.x, rr.y - band.y0, rr.w,
+                                         rr.h);
+                if (mask) pixman_image_unref(mask);
+            });
             pixman_image_unref(src);
             return;
         }
         case Op::Group: {
             if (!op.pic) return;  // a mask without a picture hides what it holds
-            pixman_image_t* mask = Wrap(*op.pic);
+            pixman_image_t* mask = WrapMask(*op.pic);
             const Op* only = op.children.size() == 1 ? &op.children[0] : nullptr;
             if (only && only->kind == Op::Piece && only->color.r == 255 && only->color.g == 255 && only->color.b == 255 &&
                 only->color.a == 255) {
                 // One plain piece: the mask is its mask operand, no scratch needed.
-                SDL_Rect rr;
-                if (Intersect(only->rect, r, rr)) {
-                    pixman_image_t* src = Wrap(*only->pic);
-                    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, rr.x - only->x, rr.y - only->y, rr.x - op.x,
-                                             rr.y - op.y, rr.x, rr.y - band.y0, rr.w, rr.h);
-                    pixman_image_unref(src);
-                }
+                SDL_Rect inner;
+                if (Intersect(only->rect, r, inner))
+                    ForStrips(*only->pic, only->x, only->y, inner, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
+                        pixman_image_t* src = Wrap(*only->pic, st);
+                        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, rr.x - at.x, rr.y - at.y, rr.x - op.x, rr.y - op.y,
+                                                 rr.x, rr.y - band.y0, rr.w, rr.h);
+                        pixman_image_unref(src);
+                    });
             } else {
                 uint32_t* bits = scratch.Layer(depth, size_t(band.width) * size_t(band.rows));
                 for (int y = r.y; y < r.y + r.h; ++y)
@@ -237,9 +397,11 @@ void Covered(float v0, float v1, int& first, int& end) {
 CpuCompositor::Source CpuCompositor::SourceOf(const std::shared_ptr<Texture>& texture) {
     Source src;
     if (texture->reloadable()) {
-        // Decoded again by the worker that scales it, if it was given up.
+        // Decoded by the worker that scales it if it is not held now; pixels held now are kept
+        // until then, so that another picture's decode cannot make them go first.
         src.identity = texture;
         src.reload = texture;
+        src.pixels = texture->cpuPixels();
         src.width = texture->width();
         src.height = texture->height();
         return src;
@@ -258,7 +420,7 @@ CpuCompositor::~CpuCompositor() = default;
 
 size_t CpuCompositor::cacheBytes() const {
     size_t total = 0;
-    for (auto& [k, s] : cache_) total += s->pixels.size();
+    for (auto& [k, s] : cache_) total += s->bytes;
     return total;
 }
 
@@ -353,6 +515,7 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
         bool opacityOnly = color.r == color.a && color.g == color.a && color.b == color.a;
         SDL_Color tint = opacityOnly ? SDL_Color{255, 255, 255, 255} : color;
         auto pic = ScaledFor(px, region, a.x, a.y, b.x, b.y, false, false, shift, recolour, tint, target);
+        if (!pic->ready && lists.size() > 1) pic->rgbStrips = false;  // under a mask
         Op op;
         op.kind = Op::Piece;
         op.pic = pic;
@@ -511,7 +674,7 @@ void CpuCompositor::DropUnused() {
         }
         if (s->lastBuild != build_) {
             spare.push_back({s->lastBuild, it->first});
-            spareBytes += s->pixels.size();
+            spareBytes += s->bytes;
         }
         ++it;
     }
@@ -519,7 +682,7 @@ void CpuCompositor::DropUnused() {
     for (auto& [when, key] : spare) {
         if (spareBytes <= kSpareBudget) break;
         auto it = cache_.find(key);
-        spareBytes -= it->second->pixels.size();
+        spareBytes -= it->second->bytes;
         cache_.erase(it);
     }
 }
@@ -542,6 +705,11 @@ void CpuCompositor::Composite(WorkerPool* pool) {
     });
     pending_.clear();
     DropUnused();
+#ifdef __GLIBC__
+    // Full-size pictures decoded and given up on the workers leave free pages in the workers'
+    // heaps; they go back to the system here, once per batch of new pieces.
+    if (!jobs.empty()) malloc_trim(0);
+#endif
 
     int w = bounds_.w, h = bounds_.h;
     result_.width = std::max(0, w);

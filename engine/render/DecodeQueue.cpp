@@ -2,14 +2,13 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/ThreadStart.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/core/ThreadStart.hpp"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -220,6 +219,33 @@ void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits li
         });
 }
 
+namespace {
+/// A picture whose header was read and checked, its pixels left for their first user.
+DecodedPicture HeaderOnly(const std::string& path, const PictureLimits& limits) {
+    DecodedPicture out;
+    out.path = path;
+    out.limits = limits;
+    PictureHeader header;
+    if (!ReadPictureFileHeader(path, limits, header, out.error)) return out;
+    out.deferred = true;
+    out.width = header.width;
+    out.height = header.height;
+    return out;
+}
+}  // namespace
+
+void DecodeQueue::PrepareFile(std::string path, DecodeDone done, PictureLimits limits) {
+    if (!Texture::deferUploads) {
+        DecodeFile(std::move(path), std::move(done), limits);
+        return;
+    }
+    auto result = std::make_shared<DecodedPicture>();
+    Run([result, limits, path = std::move(path)] { *result = HeaderOnly(path, limits); },
+        [result, done = std::move(done)] {
+            if (done) done(std::move(*result));
+        });
+}
+
 void DecodeQueue::DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done, PictureLimits limits) {
     auto result = std::make_shared<DecodedPicture>();
     const bool pack = Texture::deferUploads;
@@ -295,41 +321,29 @@ std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const Res
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
     SDL_Surface* px = decoded.pixels.get();
     ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
-    const int pw = px ? px->w : decoded.packed->width, ph = px ? px->h : decoded.packed->height;
+    const int pw = px ? px->w : decoded.packed ? decoded.packed->width : decoded.width;
+    const int ph = px ? px->h : decoded.packed ? decoded.packed->height : decoded.height;
     auto sprite = SpriteOfSize(name, pw, ph, info);
     if (Renderer* r = Renderer::Current()) {
+        auto reload = [path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); };
         // A sprite without its texture would draw nothing and be kept as if it had loaded.
-        if (!px)
+        if (decoded.deferred)
+            sprite->texture = Texture::DecodedOnFirstUse(r->sdl(), pw, ph, name, reload);
+        else if (!px)
             sprite->texture = Texture::FromPixels(r->sdl(), decoded.packed, name);  // uploaded on first draw
         else
             sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
                                                     : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
-        if (Texture::deferUploads && !decoded.path.empty())
-            sprite->texture->SetReload([path = decoded.path, limits = decoded.limits] { return DecodePixelsFile(path, limits); });
+        if (Texture::deferUploads && !decoded.path.empty()) sprite->texture->SetReload(reload);
     }
     return sprite;
 }
 
 std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name) {
-    Renderer* r = Renderer::Current();
-    if (!Texture::deferUploads || !r) return nullptr;
-    const std::string path = PackedSpritePath(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<char> head(64 * 1024);
-    in.read(head.data(), std::streamsize(head.size()));
-    PictureHeader header;
-    std::string error;
-    if (!ReadPictureHeader(head.data(), size_t(in.gcount()), header, error)) return nullptr;
-    const PictureLimits limits = PictureLimits::Texture();
-    if (header.width > limits.maxSide || header.height > limits.maxSide ||
-        std::uint64_t(header.width) * std::uint64_t(header.height) * 4 > limits.maxBytes)
-        return nullptr;
-    auto sprite = SpriteOfSize(name, header.width, header.height, Resources::FindSpriteInfo(name));
-    sprite->texture = Texture::DecodedOnFirstUse(r->sdl(), header.width, header.height, name,
-                                                 [path, limits] { return DecodePixelsFile(path, limits); });
-    return sprite->texture ? sprite : nullptr;
+    if (!Texture::deferUploads || !Renderer::Current()) return nullptr;
+    DecodedPicture picture = HeaderOnly(PackedSpritePath(name), PictureLimits::Texture());
+    return picture.ok() ? SpriteFromDecoded(picture, name, Resources::FindSpriteInfo(name)) : nullptr;
 }
 
 }  // namespace eng

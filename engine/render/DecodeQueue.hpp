@@ -26,9 +26,13 @@ struct DecodedPicture {
     /// from it on the CPU compositing path can give up its pixels and decode them again.
     std::string path;
     PictureLimits limits;
+    /// A picture left for its first user to decode (PrepareFile): no pixels, its size from the
+    /// header.
+    bool deferred = false;
+    int width = 0, height = 0;
 
-    /// Whether it holds a picture (as a surface or packed).
-    bool ok() const { return pixels || packed; }
+    /// Whether a sprite can be made from it: pixels as a surface or packed, or a header read.
+    bool ok() const { return pixels || packed || deferred; }
 };
 
 /// Decodes a file to premultiplied pixels (what a reloadable texture decodes again); null on failure.
@@ -52,6 +56,11 @@ public:
     /// Reads and decodes the file at `path` (a full path). A picture whose header exceeds
     /// `limits` is refused before any pixel is decoded (the error says so).
     static void DecodeFile(std::string path, DecodeDone done, PictureLimits limits = PictureLimits::Texture());
+    /// The same, but on the CPU compositing path only the header is read and checked: the
+    /// pixels are decoded by whoever needs them first, for pictures the compositor draws (which
+    /// decodes and scales each on its own workers and keeps only the scaled piece), so they are
+    /// decoded once instead of ahead and again after being given up. On the GPU path: DecodeFile.
+    static void PrepareFile(std::string path, DecodeDone done, PictureLimits limits = PictureLimits::Texture());
     /// Decodes encoded bytes (the shared bytes must not change until `done` runs).
     static void DecodeBytes(std::shared_ptr<const Bytes> bytes, DecodeDone done,
                             PictureLimits limits = PictureLimits::Texture());

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -290,15 +293,62 @@ bool ReadPictureHeader(const void* data, std::size_t size, PictureHeader& out, s
     return false;
 }
 
-Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error) {
-    PictureHeader header;
-    if (!ReadPictureHeader(data, size, header, error)) return {};
+namespace {
+bool WithinLimits(const PictureHeader& header, const PictureLimits& limits, std::string& error) {
     const std::uint64_t bytes = std::uint64_t(header.width) * std::uint64_t(header.height) * 4;
     if (header.width > limits.maxSide || header.height > limits.maxSide || bytes > limits.maxBytes) {
         error = fmt::format("picture of {} x {} pixels is larger than allowed ({} pixels a side, {} MB)", header.width,
                             header.height, limits.maxSide, limits.maxBytes >> 20);
-        return {};
+        return false;
     }
+    return true;
+}
+
+std::optional<Bytes> ReadPictureBytes(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = fmt::format("cannot open {}", path);
+        return std::nullopt;
+    }
+    if (size > kMaxEncodedBytes) {
+        error = fmt::format("{} is {} bytes, larger than any picture allowed", path, size);
+        return std::nullopt;
+    }
+    auto bytes = Files::ReadAt(path);
+    if (!bytes) error = fmt::format("cannot read {}", path);
+    return bytes;
+}
+}  // namespace
+
+bool ReadPictureFileHeader(const std::string& path, const PictureLimits& limits, PictureHeader& out, std::string& error) {
+    // A PNG's size is in its first bytes; a JPEG's may follow long metadata, so the whole file is
+    // read only when the start does not hold it.
+    std::vector<char> head(64 * 1024);
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), std::streamsize(head.size()));
+    const auto got = size_t(in.gcount());
+    bool read = in.gcount() > 0 && ReadPictureHeader(head.data(), got, out, error);
+    if (!read && got == head.size()) {
+        auto bytes = ReadPictureBytes(path, error);
+        if (!bytes) return false;
+        read = ReadPictureHeader(bytes->data(), bytes->size(), out, error);
+    } else if (!read && got == 0) {
+        error = fmt::format("cannot open {}", path);
+        return false;
+    }
+    if (!read || !WithinLimits(out, limits, error)) {
+        error = fmt::format("{}: {}", path, error);
+        return false;
+    }
+    return true;
+}
+
+Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error) {
+    PictureHeader header;
+    if (!ReadPictureHeader(data, size, header, error)) return {};
+    const std::uint64_t bytes = std::uint64_t(header.width) * std::uint64_t(header.height) * 4;
+    if (!WithinLimits(header, limits, error)) return {};
     // The decoders write straight into the surface they return.
     Reservation held(bytes);
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -314,21 +364,8 @@ Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& l
 }
 
 Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = fmt::format("cannot open {}", path);
-        return {};
-    }
-    if (size > kMaxEncodedBytes) {
-        error = fmt::format("{} is {} bytes, larger than any picture allowed", path, size);
-        return {};
-    }
-    auto bytes = Files::ReadAt(path);
-    if (!bytes) {
-        error = fmt::format("cannot read {}", path);
-        return {};
-    }
+    auto bytes = ReadPictureBytes(path, error);
+    if (!bytes) return {};
     Surface decoded = DecodePicture(bytes->data(), bytes->size(), limits, error);
     if (!decoded) error = fmt::format("{}: {}", path, error);
     return decoded;

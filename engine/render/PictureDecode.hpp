@@ -33,6 +33,10 @@ struct PictureHeader {
 /// bytes, a truncated header or a zero size.
 bool ReadPictureHeader(const void* data, std::size_t size, PictureHeader& out, std::string& error);
 
+/// Reads a file's header and checks it against `limits`, decoding nothing: for a picture whose
+/// pixels are decoded later by whoever needs them first. False with `error` set as a decode would.
+bool ReadPictureFileHeader(const std::string& path, const PictureLimits& limits, PictureHeader& out, std::string& error);
+
 /// Checks the header against `limits` and only then decodes: straight (not premultiplied) RGBA32 pixels,
 /// or null with `error` set ("picture of 30000 x 30000 pixels is larger than ..."). Safe on any
 /// thread; the pixels it may allocate are counted in PeakDecodeBytes.

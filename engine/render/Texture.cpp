@@ -46,6 +46,11 @@ Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std
     ++SdlObjectCounts::textures;
 }
 
+Texture::Texture(SDL_Renderer* r, int w, int h, std::string name, Reload reload)
+    : t_(nullptr), reload_(std::move(reload)), renderer_(r), w_(w), h_(h), name_(std::move(name)) {
+    ++SdlObjectCounts::textures;
+}
+
 namespace {
 // Reloadable textures holding CPU pixels, oldest first. Pixel pointers of those textures are
 // read and written under this lock, since the compositor's workers reload them.
@@ -165,11 +170,7 @@ std::shared_ptr<Texture> Texture::FromPixels(SDL_Renderer* r, std::shared_ptr<co
 
 std::shared_ptr<Texture> Texture::DecodedOnFirstUse(SDL_Renderer* r, int w, int h, std::string name, Reload reload) {
     ENG_FAIL_IF(w <= 0 || h <= 0 || !reload, nullptr, "Texture", "bad picture to decode later: {} ({}x{})", name, w, h);
-    auto t = std::make_shared<Texture>(r, nullptr, std::move(name));
-    t->w_ = w;
-    t->h_ = h;
-    t->reload_ = std::move(reload);
-    return t;
+    return std::make_shared<Texture>(r, w, h, std::move(name), std::move(reload));
 }
 
 std::shared_ptr<PixelBuffer> PixelBufferFromSurface(SDL_Surface* s) {

@@ -74,6 +74,9 @@ public:
     Texture(SDL_Texture* t, int w, int h, std::string name);
     /// A texture uploaded on first use of `get()` (the pixels stay for the CPU compositor).
     Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std::string name);
+    /// A w x h texture whose pixels are not decoded yet: `reload` decodes them when the compositor
+    /// or a draw first needs them.
+    Texture(SDL_Renderer* r, int w, int h, std::string name, std::function<std::shared_ptr<const PixelBuffer>()> reload);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

@@ -737,7 +737,7 @@ std::vector<std::string> RoleBody::Pictures(const RoleBodyData& record, const Pr
 }
 
 void RoleBody::PreloadDress(const RoleBodyData& record, std::function<void()> done) {
-    TextureTool::getInstance().PreloadLocal(PicturesOf(record), std::move(done));
+    TextureTool::getInstance().PreloadLocal(PicturesOf(record), std::move(done), true);
 }
 
 // ---- Random dressing ----------------------------------------------------------------------------

@@ -136,7 +136,9 @@ public:
     static bool LayerShownIn(GoodsType gty, size_t layer, PrimpType mode);
     /// Decodes those pictures on worker threads (textures are made on the main loop), then runs
     /// `done` on the main loop; dressing from them afterwards decodes nothing. For a first showing
-    /// of a character, where decoding one picture after the other would hold up the frame.
+    /// of a character, where decoding one picture after the other would hold up the frame. On the
+    /// CPU compositing path only their headers are read: the compositor decodes each picture on
+    /// its workers when it scales it, once.
     static void PreloadDress(const RoleBodyData& record, std::function<void()> done);
 
     /// The shine's current strength on a clothing category's material (0 when off or no material).

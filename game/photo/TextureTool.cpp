@@ -166,7 +166,7 @@ std::shared_ptr<eng::Sprite> TextureTool::LocalSprite(const std::string& name) {
     return eng::Resources::LoadSprite(name, false);
 }
 
-void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::function<void()> done) {
+void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::function<void()> done, bool forCompositor) {
     auto remaining = std::make_shared<int>(0);
     auto finished = std::make_shared<std::function<void()>>(std::move(done));
     auto oneIn = [remaining, finished] {
@@ -179,7 +179,7 @@ void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::funct
         auto [it, fresh] = localDecoding_.try_emplace(name);
         it->second.push_back(oneIn);
         if (!fresh) continue;
-        eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), [this, alive, name](eng::DecodedPicture picture) {
+        auto delivered = [this, alive, name](eng::DecodedPicture picture) {
             if (alive.expired()) return;
             auto sprite =
                 picture.ok() ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
@@ -191,7 +191,11 @@ void TextureTool::PreloadLocal(const std::vector<std::string>& names, std::funct
             auto listeners = std::move(localDecoding_[name]);
             localDecoding_.erase(name);
             for (auto& l : listeners) l();
-        });
+        };
+        if (forCompositor)
+            eng::DecodeQueue::PrepareFile(eng::PackedSpritePath(name), std::move(delivered));
+        else
+            eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), std::move(delivered));
     }
     if (*remaining == 0 && *finished) (*finished)();
 }

@@ -77,8 +77,10 @@ public:
     int PendingLoads() const { return int(inFlight_.size()); }
     /// Decodes the packed pictures `names` on worker threads (each at most once; the textures are
     /// made on the main loop), so that LoadSprite delivers them from memory from then on. `done`
-    /// runs on the main loop once every one is in or has failed (logged).
-    void PreloadLocal(const std::vector<std::string>& names, std::function<void()> done);
+    /// runs on the main loop once every one is in or has failed (logged). `forCompositor`: the
+    /// pictures of a character, which the CPU compositor decodes itself when it scales them (only
+    /// their headers are read here on that path; see DecodeQueue::PrepareFile).
+    void PreloadLocal(const std::vector<std::string>& names, std::function<void()> done, bool forCompositor = false);
 
     /// The cache folder of remote pictures (data folder + "/Pics"), created when missing.
     std::string GetLocalPath();

@@ -288,3 +288,44 @@ TEST_F(CpuCompositorTest, APictureDecodedOnFirstDrawDecodesWhenItsLayerFirstShow
     ExpectSameAsGpu("decoded on its first draw");
 }
 
+// A picture prepared on a worker reads only its header, like one decoded on first draw.
+TEST_F(CpuCompositorTest, APicturePreparedForTheCompositorIsDecodedOnlyWhenScaledAndABrokenOneIsReported) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-prepare-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string good = (dir / "coat.png").string(), broken = (dir / "broken.png").string();
+    {
+        auto disc = Disc(64, {200, 120, 40, 255});
+        Surface s = Surface::CreateRgba(64, 64);
+        auto px = disc->texture->cpuPixels();
+        ASSERT_TRUE(px);
+        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
+        ASSERT_EQ(IMG_SavePNG(s.get(), good.c_str()), 0);
+        std::FILE* f = std::fopen(broken.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("not a picture at all", f);
+        std::fclose(f);
+    }
+    std::vector<DecodedPicture> got(2);
+    DecodeQueue::PrepareFile(good, [&](DecodedPicture p) { got[0] = std::move(p); });
+    DecodeQueue::PrepareFile(broken, [&](DecodedPicture p) { got[1] = std::move(p); });
+    DecodeQueue::Finish();
+    ASSERT_TRUE(got[0].ok());
+    EXPECT_TRUE(got[0].deferred && !got[0].pixels) << "only the header is read on this path";
+    EXPECT_EQ(got[0].width, 64);
+    EXPECT_EQ(got[0].height, 64);
+    EXPECT_FALSE(got[1].ok());
+    EXPECT_NE(got[1].error.find("broken.png"), std::string::npos) << got[1].error;
+
+    Doll d = BuildDoll(canvas());
+    auto coat = SpriteFromDecoded(got[0], "coat", nullptr);
+    ASSERT_TRUE(coat && coat->texture && coat->texture->reloadable());
+    EXPECT_EQ(coat->region.w, 64);
+    EXPECT_FALSE(coat->texture->cpuPixels());
+    AddImage(*Place(*d.root, "Coat", {0, 150}, {320, 260}), coat);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(d.cache->drewFromCpu());
+    EXPECT_FALSE(coat->texture->cpuPixels()) << "decoded, scaled and given up by the compositor";
+    EXPECT_FALSE(coat->texture->uploaded());
+    ExpectSameAsGpu("a picture decoded by the compositor");
+    std::filesystem::remove_all(dir);
+}
