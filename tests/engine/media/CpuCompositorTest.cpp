@@ -9,6 +9,7 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
@@ -108,6 +109,48 @@ TEST_F(CpuCompositorTest, EveryChangeShowsInTheNextCompositeAndASteadyFrameReuse
         EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
         ExpectSameAsGpu(c.what);  // the whole frame: a band left over from before would show here
     }
+}
+
+TEST_F(CpuCompositorTest, ADollOutsideItsClipIsNotCompositedAndItsLastCompositeServesWhenItComesBack) {
+    // A card bar: the doll lives in a clipped strip, and the bar puts cards in and out of view
+    // between frames (not a motion drawn frame by frame).
+    Node* strip = Place(canvas(), "Strip", {-250, 0}, {500, 900});
+    strip->AddComponent<RectMask>();
+    Doll d = BuildDoll(*strip);
+    auto placeAndDraw = [&](float x) {
+        d.root->rect.anchoredPosition.x = x;
+        h().Step(3);
+        return h().Capture();
+    };
+    const Vec2 dressAt{-250, -100};
+    ASSERT_TRUE(placeAndDraw(0));
+    ASSERT_EQ(d.cache->cpuComposeCount(), 1);
+    const SDL_Color dress = At(dressAt);
+
+    ASSERT_TRUE(placeAndDraw(560));  // on the screen, beside the strip
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "nothing of it can be seen";
+    EXPECT_TRUE(Near(At({310, -100}), {0, 0, 0, 255})) << At({310, -100});
+    ASSERT_TRUE(placeAndDraw(0));
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "back where it was made, with the same look";
+    EXPECT_TRUE(d.cache->drewFromCache());
+    EXPECT_TRUE(Near(At(dressAt), dress)) << At(dressAt);
+    // A look set back to what it was is the same look.
+    d.dress->material->EnableKeyword(Material::kShineKeyword);
+    d.dress->material->DisableKeyword(Material::kShineKeyword);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "highlight switched on and off again";
+    ExpectSameAsGpu("back in view");
+
+    // A look changed out of view shows when it comes back.
+    ASSERT_TRUE(placeAndDraw(560));
+    const int composes = d.cache->cpuComposeCount();
+    d.dress->color = Color::Bytes(0, 200, 0);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes);
+    ASSERT_TRUE(placeAndDraw(0));
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
+    EXPECT_GT(At(dressAt).g, 100) << At(dressAt);
+    ExpectSameAsGpu("changed while out of view");
 }
 
 TEST_F(CpuCompositorTest, AZoomDrawsTheLastCompositeUntilItStopsThenCompositesAtTheNewScale) {
