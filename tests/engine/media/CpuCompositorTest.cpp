@@ -257,6 +257,48 @@ TEST_F(CpuCompositorTest, ASubtreeWithTextOrARotationIsDrawnThroughTheGlDriverUn
     EXPECT_TRUE(d.cache->drewFromCpu());
 }
 
+TEST_F(CpuCompositorTest, ASecondDollOfTheSamePiecesAtTheSameScaleCopiesThemInsteadOfDecodingAgain) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-twin-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "skirt.png").string();
+    {
+        auto disc = Disc(64, {30, 160, 90, 255});
+        Surface s = Surface::CreateRgba(64, 64);
+        auto px = disc->texture->cpuPixels();
+        ASSERT_TRUE(px);
+        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+    }
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
+    ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
+    // Two cards of one bar, whole pixels apart; the second comes into view later.
+    Node* left = Place(canvas(), "Left", {-300, 0}, {600, 800});
+    Node* right = Place(canvas(), "Right", {300, 0}, {600, 800});
+    Doll first = BuildDoll(*left), second = BuildDoll(*right);
+    AddImage(*Place(*first.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    AddImage(*Place(*second.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    right->SetActive(false);
+    ASSERT_TRUE(h().Capture());
+    ASSERT_TRUE(first.cache->drewFromCpu());
+    ASSERT_FALSE(skirt->texture->cpuPixels()) << "scaled, so the full-size pixels went";
+
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    std::filesystem::remove_all(dir);  // decoding it again would fail now
+    right->SetActive(true);
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(second.cache->drewFromCpu());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(skirt->texture->cpuPixels());
+    for (Vec2 at : {Vec2{0, -250}, Vec2{60, -280}, Vec2{0, -100}})
+        EXPECT_TRUE(Near(At({300 + at.x * 0.9f, at.y * 0.9f}), At({-300 + at.x * 0.9f, at.y * 0.9f}), 0)) << at.x << "," << at.y;
+}
+
 TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesThemAgainForANewScale) {
     auto dir = std::filesystem::temp_directory_path() / ("atelier-reload-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
