@@ -12,6 +12,7 @@
 #include "game/character/RoleEdit.hpp"
 #include "game/data/GameTables.hpp"
 #include "game/data/Storage.hpp"
+#include "game/data/TypeConfig.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/GameStatics.hpp"
@@ -24,11 +25,17 @@
 namespace {
 
 /// The save store with `cards` characters of a player past the first run who saw today's offers.
+/// Each card wears every category's default item, as a card made in the game does: that needs the
+/// category table, which the game has loaded long before a card can be made. The tables are
+/// dropped again where they were not loaded, so the home screen's own loading screen reads them.
 void StoreCards(int cards) {
     eng::Prefs::Reset();
     eng::Prefs::Open(":memory:");
     StoreQuietHome();
+    const bool hadTables = Global::GetData<TypeConfig>() != nullptr;
+    if (!hadTables) GameTables::LoadAll(Global::config_datas);
     for (int i = 0; i < cards; ++i) Storage::AddRoleEditData();
+    if (!hadTables) Global::config_datas.clear();
 }
 
 /// A headless harness over a store of `state.range(0)` characters, after the statics are reset;

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 namespace eng {
 
@@ -81,6 +82,14 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h * 0x100000001b3ull;
 }
+/// Pieces scaled by any compositor, by the key of `ScaledFor`, while one of them holds the piece
+/// (main thread only). The cards of one bar show the same pieces at the same scale: a card that
+/// appears for the first time copies a twin's pixels instead of decoding and scaling its source.
+std::unordered_map<uint64_t, std::weak_ptr<CpuCompositor::Scaled>>& ScaledPieces() {
+    static std::unordered_map<uint64_t, std::weak_ptr<CpuCompositor::Scaled>> pieces;
+    return pieces;
+}
+
 uint64_t Bits(float f) {
     uint32_t u;
     std::memcpy(&u, &f, 4);
@@ -472,6 +481,21 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const Source& sr
     s->tint = tint;
     s->lastBuild = build_;
     slot = s;
+    auto& known = ScaledPieces();
+    if (auto twin = known[key].lock(); twin && twin->ready && twin->source.lock() == src.identity && twin->w == s->w &&
+                                        twin->h == s->h) {
+        std::memcpy(Allocate(*s, twin->bytes), twin->pixels.get(), twin->bytes);
+        s->bytes = twin->bytes;
+        s->strips = twin->strips;
+        s->firstStrip = twin->firstStrip;
+        s->rgbStrips = twin->rgbStrips;
+        s->hold.reset();
+        s->reload.reset();
+        s->ready = true;
+        return s;
+    }
+    known[key] = s;
+    if (known.size() > 4096) std::erase_if(known, [](const auto& entry) { return entry.second.expired(); });
     pending_.push_back(s);
     return s;
 }

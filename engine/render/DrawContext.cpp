@@ -18,6 +18,12 @@ void DrawContext::DrawTexturedRect(SDL_Texture* texture, const Affine& localToWo
     renderer.DrawQuad(texture, corners, uvs, color, blend);
 }
 
+SDL_BlendMode DrawContext::BlendFor(const Texture& texture, SDL_Color color, SDL_BlendMode blend) {
+    // An opaque picture at full alpha covers what lies below: copying it gives the same pixels
+    // as blending it over them, without the GL reading the target back.
+    return blend == PremultipliedBlend() && color.a == 255 && texture.opaque() ? SDL_BLENDMODE_NONE : blend;
+}
+
 void DrawContext::DrawSprite(const Sprite& s, const Affine& localToWorld, Rect local, Color color, float alpha,
                              SDL_BlendMode blend) {
     if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0) return;
@@ -26,7 +32,8 @@ void DrawContext::DrawSprite(const Sprite& s, const Affine& localToWorld, Rect l
     Rect r{local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
     float tw = float(s.texture->width()), th = float(s.texture->height());
     SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
-    DrawTexturedRect(s.texture->get(), localToWorld, r, uv, Renderer::Premul(color, alpha), blend);
+    const SDL_Color c = Renderer::Premul(color, alpha);
+    DrawTexturedRect(s.texture->get(), localToWorld, r, uv, c, BlendFor(*s.texture, c, blend));
 }
 
 void DrawContext::DrawSliced(const Sprite& s, const Affine& localToWorld, Rect local, Color color, float alpha,
@@ -43,6 +50,7 @@ void DrawContext::DrawSliced(const Sprite& s, const Affine& localToWorld, Rect l
     float us[4] = {float(s.region.x), s.region.x + l * d, s.region.x + s.region.w - r * d, float(s.region.x + s.region.w)};
     float vs[4] = {float(s.region.y), s.region.y + t * d, s.region.y + s.region.h - b * d, float(s.region.y + s.region.h)};
     SDL_Color c = Renderer::Premul(color, alpha);
+    blend = BlendFor(*s.texture, c, blend);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             Rect cell{xs[i], ys[j + 1], xs[i + 1] - xs[i], ys[j] - ys[j + 1]};

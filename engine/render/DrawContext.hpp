@@ -39,6 +39,8 @@ public:
                     SDL_BlendMode blend);
     /// A flat colour over `local`.
     void DrawColorRect(const Affine& localToWorld, Rect local, Color color, float alpha);
+    /// The blend a picture is drawn with: none for an opaque texture at full alpha over.
+    static SDL_BlendMode BlendFor(const Texture& texture, SDL_Color color, SDL_BlendMode blend);
     /// Pixel rectangle (in the target) that bounds `local` under `localToWorld`.
     SDL_Rect PixelBounds(const Affine& localToWorld, Rect local) const;
 };

@@ -4,6 +4,8 @@
 #include "engine/render/Recolour.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace eng {
 namespace {
@@ -67,6 +69,28 @@ float Material::GetFloat(std::string_view name) const {
     int i = FindProperty(name);
     ENG_FAIL_IF(i < 0, 0.f, "Material", "shader {} has no property {}", shader_, name);
     return values_[size_t(i)];
+}
+
+uint64_t Material::lookKey() const {
+    if (lookKeyVersion_ == version_) return lookKey_;
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0x100000001b3ull;
+    };
+    mix(std::hash<std::string>()(shader_));
+    for (float v : values_) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        mix(u);
+    }
+    // Keywords are a set: their order does not change the look.
+    uint64_t keys = 0;
+    for (const std::string& k : keywords_) keys += std::hash<std::string>()(k) * 0x9E3779B97F4A7C15ull;
+    mix(keys);
+    lookKey_ = h;
+    lookKeyVersion_ = version_;
+    return h;
 }
 
 bool Material::SetFloat(int index, float value) {

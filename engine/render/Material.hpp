@@ -49,6 +49,9 @@ public:
 
     /// Grows on every change of a value or keyword.
     uint64_t version() const { return version_; }
+    /// A hash of the values and keywords: equal whenever they are, even after changes that were
+    /// undone (a highlight switched off and on again), so a look set back is known as the same.
+    uint64_t lookKey() const;
 
     /// Whether this shader recolours its sprites (the clothing shader does).
     bool recolours() const { return recolours_; }
@@ -79,6 +82,8 @@ private:
     std::vector<float> values_;
     std::vector<std::string> keywords_;
     uint64_t version_ = 1;
+    mutable uint64_t lookKey_ = 0;
+    mutable uint64_t lookKeyVersion_ = 0;
     bool recolours_ = false;
     int shineIndex_ = -1;
     std::vector<Variant> variants_;

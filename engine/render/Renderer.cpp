@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace eng {
 
@@ -107,11 +108,29 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const
         Flush();
         batchTexture_ = texture;
         batchBlend_ = blend;
+        batchPixelExact_ = true;
     }
+    batchPixelExact_ = batchPixelExact_ && texture && PixelExact(texture, corners, uv);
     int base = int(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     for (int i : quad) indices_.push_back(base + i);
+}
+
+bool Renderer::PixelExact(SDL_Texture* texture, const SDL_FPoint c[4], const SDL_FPoint uv[4]) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    constexpr float kEps = 1e-3f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    auto whole = [&](float v) { return near(v, std::round(v)); };
+    // An upright rectangle (not flipped) on whole pixels, over whole texels, one texel per pixel.
+    if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) return false;
+    if (!near(uv[0].y, uv[1].y) || !near(uv[2].y, uv[3].y) || !near(uv[0].x, uv[3].x) || !near(uv[1].x, uv[2].x)) return false;
+    const float w = c[1].x - c[0].x, h = c[3].y - c[0].y;
+    const float u0 = uv[0].x * float(tw), v0 = uv[0].y * float(th);
+    const float tw1 = (uv[1].x - uv[0].x) * float(tw), th1 = (uv[3].y - uv[0].y) * float(th);
+    return w > 0 && h > 0 && whole(c[0].x) && whole(c[0].y) && whole(u0) && whole(v0) && near(w, tw1) && near(h, th1) &&
+           whole(w) && whole(h);
 }
 
 void Renderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -121,6 +140,7 @@ void Renderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, i
         batchTexture_ = texture;
         batchBlend_ = blend;
     }
+    batchPixelExact_ = false;
     int base = int(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
@@ -146,6 +166,7 @@ void Renderer::Flush() {
         SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     else
         SDL_SetRenderDrawBlendMode(sdl_, batchBlend_);
+    if (batchTexture_) ChooseFilter();
     if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size())) != 0) {
         static bool reported = false;
@@ -155,6 +176,34 @@ void Renderer::Flush() {
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::ChooseFilter() {
+    // Where every quad lays one texel on one pixel, linear filtering samples texel centres and
+    // gives the texels themselves: nearest sampling draws the same picture, and a software GL
+    // fills it far faster (a full-screen backdrop is most of such a frame). The filter belongs
+    // to the texture and SDL sets it at once, so what is queued goes out before it changes; a
+    // texture keeps the filter it was given here until it is drawn scaled, which is rare.
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(batchTexture_, &mode) != 0) return;
+    const bool ours = sharpened_.count(batchTexture_) != 0;
+    if (batchPixelExact_ && mode == SDL_ScaleModeLinear) {
+        SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(batchTexture_, SDL_ScaleModeNearest);
+        sharpened_.insert(batchTexture_);
+    } else if (!batchPixelExact_ && ours) {
+        sharpened_.erase(batchTexture_);
+        if (mode == SDL_ScaleModeNearest) {
+            SDL_RenderFlush(sdl_);
+            SDL_SetTextureScaleMode(batchTexture_, SDL_ScaleModeLinear);
+        }
+    }
+}
+
+void Renderer::ForgetTexture(SDL_Texture* texture) {
+    // Quads asked for while it lived are still drawn.
+    if (batchTexture_ == texture) Flush();
+    sharpened_.erase(texture);
 }
 
 void Renderer::PushClip(SDL_Rect clip) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -61,17 +62,26 @@ public:
     /// Whether that driver renders in software on the CPU.
     static bool IsSoftwareDriver(const std::string& name);
 
+    /// Whether a quad lays `texture`'s texels one to one on whole pixels, upright: drawn with
+    /// nearest sampling then, which gives the same picture as linear and costs a software GL less.
+    static bool PixelExact(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]);
+
     int drawCallsThisFrame() const { return drawCalls_; }
+    /// Drops what the renderer keeps about a texture that is being destroyed.
+    void ForgetTexture(SDL_Texture* texture);
     void ResetStats() { drawCalls_ = 0; }
 
 private:
     void ApplyClip();
     /// Whether the bounding box of `points` lies wholly outside the current clip.
     bool OutsideClip(const SDL_FPoint* points, int count) const;
+
     SDL_Texture* WhiteTexture();
     /// Whether the quad is an axis-aligned rectangle over all of the current target, with no clip
     /// hiding any of it.
     bool CoversTarget(const SDL_FPoint corners[4]) const;
+    /// Gives the batch's texture nearest sampling while it is drawn one texel per pixel.
+    void ChooseFilter();
 
     static inline Renderer* current_ = nullptr;
     SDL_Renderer* sdl_;
@@ -79,6 +89,8 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_NONE;
+    bool batchPixelExact_ = false;
+    std::unordered_set<SDL_Texture*> sharpened_;  // linear textures switched to nearest here
     std::vector<SDL_Rect> clips_;
     struct TargetState {
         std::shared_ptr<Texture> target;

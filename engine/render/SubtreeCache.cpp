@@ -10,6 +10,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/render/ScanLineImage.hpp"
+#include "engine/render/SceneRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -49,7 +50,7 @@ bool HashComponent(Hasher& hs, const Component& c) {
     if (auto* g = dynamic_cast<const Graphic*>(&c)) {
         hs.C(g->color);
         hs.P(g->material.get());
-        if (g->material) hs.Mix(g->material->version());
+        if (g->material) hs.Mix(g->material->lookKey());
         if (auto* img = dynamic_cast<const Image*>(&c)) {
             hs.P(img->sprite.get());
             hs.Mix(uint64_t(img->type) | uint64_t(img->fillMethod) << 8 | uint64_t(img->fillOrigin) << 16 |
@@ -126,6 +127,43 @@ uint64_t LookSeed(const Affine& toPixels, float alpha, SDL_Point target, uint64_
     return hs.h;
 }
 
+namespace {
+/// Pixels that `info.node`'s children can cover, from the rectangles of the pictures they draw
+/// (a picture never draws outside its rectangle); false when something under it may draw beyond
+/// its own rectangle (text, particles, components not known here), so no bound is known.
+bool ChildrenPixelBounds(const NodeDrawInfo& info, const DrawContext& ctx, SDL_Rect& out) {
+    bool known = true;
+    bool any = false;
+    SDL_Rect all{0, 0, 0, 0};
+    Node& root = info.node;
+    Node* parent = root.parent();
+    CanvasEntry e{nullptr, &root, parent ? parent->LocalToWorld() : Affine{}, parent ? parent->Size() : root.Size(),
+                  parent && parent->parent() ? parent->rect.pivot : Vec2{0, 0}, 1.f};
+    auto visit = [&](NodeDrawInfo& n) {
+        if (!known) return false;
+        for (auto& c : n.node.components()) {
+            if (!c->enabled() || (c->RenderRole() & RenderDraws) == 0) continue;
+            if (!dynamic_cast<const Image*>(c.get())) {
+                known = false;
+                return false;
+            }
+            SDL_Rect r = ctx.PixelBounds(n.localToWorld, n.localRect);
+            if (r.w <= 0 || r.h <= 0) continue;
+            if (!any) {
+                all = r;
+                any = true;
+            } else {
+                SDL_UnionRect(&all, &r, &all);
+            }
+        }
+        return true;
+    };
+    WalkCanvas(e, visit, [](NodeDrawInfo&) {});
+    out = all;
+    return known && any;
+}
+}  // namespace
+
 void SubtreeCache::MarkChanged(Node& node) {
     for (Node* n = &node; n; n = n->parent())
         if (auto* c = n->GetComponent<SubtreeCache>()) ++c->changes_;
@@ -200,6 +238,15 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
             fromCpu_ = true;
             fromCache_ = same;
             DrawCpu(ctx, toPixels);
+            return true;
+        }
+    }
+    // What lies wholly outside the clip would not be seen (a card scrolled out of its bar): it
+    // is not composited, and the last composite stays for the place it was made for.
+    if (const SDL_Rect* clip = ctx.renderer.CurrentClip()) {
+        SDL_Rect covered;
+        if (ChildrenPixelBounds(info, ctx, covered) && !SDL_HasIntersection(&covered, clip)) {
+            fromCpu_ = false;
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/render/Renderer.hpp"
 
 #include <cstring>
 
@@ -44,6 +45,18 @@ Texture::Texture(SDL_Renderer* r, std::shared_ptr<const PixelBuffer> pixels, std
     : t_(nullptr), renderer_(r), pixels_(std::move(pixels)), w_(pixels_ ? pixels_->width : 0), h_(pixels_ ? pixels_->height : 0),
       name_(std::move(name)) {
     ++SdlObjectCounts::textures;
+    if (pixels_) opaque_ = AllOpaque(pixels_->rgba.data(), w_, h_, size_t(w_) * 4);
+}
+
+bool Texture::AllOpaque(const uint8_t* rgba, int w, int h, size_t pitch) {
+    if (!rgba || w <= 0 || h <= 0) return false;
+    // Most pictures with any transparency show it in their first row, so this stops early.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba + size_t(y) * pitch;
+        for (int x = 0; x < w; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) return false;
+    }
+    return true;
 }
 
 Texture::Texture(SDL_Renderer* r, int w, int h, std::string name, Reload reload)
@@ -203,7 +216,10 @@ Texture::~Texture() {
         std::lock_guard lock(Registry().mutex);
         Untrack();
     }
-    if (t_) SDL_DestroyTexture(t_);
+    if (t_) {
+        if (Renderer* r = Renderer::Current()) r->ForgetTexture(t_);
+        SDL_DestroyTexture(t_);
+    }
     --SdlObjectCounts::textures;
 }
 
@@ -213,10 +229,14 @@ std::shared_ptr<Texture> Texture::FromPremultipliedSurface(SDL_Renderer* r, SDL_
     ENG_FAIL_IF(!t, nullptr, "Texture", "cannot create texture {} ({}x{}): {}", name, s->w, s->h, SDL_GetError());
     SDL_LockSurface(s);
     SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+    const bool opaque = s->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                        AllOpaque(static_cast<const uint8_t*>(s->pixels), s->w, s->h, size_t(s->pitch));
     SDL_UnlockSurface(s);
     SDL_SetTextureBlendMode(t, PremultipliedBlend());
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, s->w, s->h, std::move(name));
+    auto texture = std::make_shared<Texture>(t, s->w, s->h, std::move(name));
+    texture->opaque_ = opaque;
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::CreateTarget(SDL_Renderer* r, int w, int h, std::string name) {

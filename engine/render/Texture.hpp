@@ -109,6 +109,10 @@ public:
 
     /// Whether the driver holds a copy.
     bool uploaded() const { return t_ != nullptr; }
+    /// Whether every pixel is fully opaque (known for textures made from pixels; false otherwise).
+    bool opaque() const { return opaque_; }
+    /// Whether every alpha byte of RGBA32 rows is 255.
+    static bool AllOpaque(const uint8_t* rgba, int w, int h, size_t pitch);
     int width() const { return w_; }
     int height() const { return h_; }
     const std::string& name() const { return name_; }
@@ -138,6 +142,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     mutable std::shared_ptr<const PixelBuffer> pixels_;
     mutable bool cpuUsed_ = false;
+    bool opaque_ = false;
     int w_, h_;
     std::string name_;
 };

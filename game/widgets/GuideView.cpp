@@ -6,6 +6,8 @@
 #include "engine/ui/Image.hpp"
 #include "game/data/Storage.hpp"
 
+#include <algorithm>
+
 void GuideView::DeclareBindings() {
     Bind("BG", BG);
     Bind("BG/zhezhao", zhezhao);
@@ -13,6 +15,10 @@ void GuideView::DeclareBindings() {
     Bind("potRoot/btnPot/imgPot", imgPot);
     Bind("potRoot/btnPot/rectPot", rectPot);
     Bind("potRoot/btnPot/imgHand", imgHand);
+    Bind("BG/zhezhao/shadeBottom", shade[0]);
+    Bind("BG/zhezhao/shadeTop", shade[1]);
+    Bind("BG/zhezhao/shadeLeft", shade[2]);
+    Bind("BG/zhezhao/shadeRight", shade[3]);
 }
 
 void GuideView::RegisterButtons() { AddClick(btnPot, [this] { OnClickedPot(); }); }
@@ -37,8 +43,44 @@ void GuideView::OnFresh() {
         if (auto* img = n.GetComponent<eng::Image>()) img->raycastTarget = !through;
         pot->interactable = !through;
     }
-    if (!_data || _data->GuideTP != GuideType::Click) return;
-    if (eng::Node* r = rectPot.Get()) r->rect.SetSizeWithCurrentAnchors({_data->GuideRect.w, _data->GuideRect.h}, r->ParentSize());
+    if (_data && _data->GuideTP == GuideType::Click)
+        if (eng::Node* r = rectPot.Get()) r->rect.SetSizeWithCurrentAnchors({_data->GuideRect.w, _data->GuideRect.h}, r->ParentSize());
+    LayoutShade();
+}
+
+void GuideView::LateUpdate() {
+    if (GetStatu() == ViewStatu::开启) LayoutShade();
+}
+
+void GuideView::LayoutShade() {
+    eng::Node* mask = zhezhao.Get();
+    if (!mask || !mask->activeSelf()) return;
+    // The highlight's rectangle as the mask sees it, from its bottom-left corner; an empty
+    // highlight leaves no hole, and the pieces above and below cover everything.
+    const eng::Rect area = mask->LocalRect();
+    float x0 = 0, y0 = area.h, x1 = 0, y1 = area.h;
+    if (eng::Node* r = rectPot.Get(); r && r->activeInHierarchy() && r->Size().x > 0 && r->Size().y > 0) {
+        const eng::Affine toMask = mask->LocalToWorld().Inverse() * r->LocalToWorld();
+        const eng::Rect hole = r->LocalRect();
+        const eng::Vec2 corners[4] = {toMask.Apply({hole.x, hole.y}), toMask.Apply({hole.XMax(), hole.y}),
+                                      toMask.Apply({hole.XMax(), hole.YMax()}), toMask.Apply({hole.x, hole.YMax()})};
+        x0 = y0 = 1e9f, x1 = y1 = -1e9f;
+        for (const eng::Vec2& c : corners) {
+            x0 = std::min(x0, c.x - area.x), x1 = std::max(x1, c.x - area.x);
+            y0 = std::min(y0, c.y - area.y), y1 = std::max(y1, c.y - area.y);
+        }
+        x0 = std::clamp(x0, 0.f, area.w), x1 = std::clamp(x1, x0, area.w);
+        y0 = std::clamp(y0, 0.f, area.h), y1 = std::clamp(y1, y0, area.h);
+    }
+    const eng::Rect pieces[4] = {{0, 0, area.w, y0}, {0, y1, area.w, area.h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, area.w - x1, y1 - y0}};
+    for (int i = 0; i < 4; ++i) {
+        eng::Node* n = shade[i].Get();
+        if (!n) continue;
+        n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+        n->rect.pivot = {0, 0};
+        n->rect.anchoredPosition = {pieces[i].x, pieces[i].y};
+        n->rect.sizeDelta = {pieces[i].w, pieces[i].h};
+    }
 }
 
 void GuideView::OnClickedPot() {

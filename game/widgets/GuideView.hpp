@@ -39,6 +39,8 @@ public:
 
     void OnFresh();
     void OnClickedPot();
+    /// Keeps the shade around the highlight as the screen is resized.
+    void LateUpdate() override;
     const std::shared_ptr<GuideViewData>& Data() const { return _data; }
 
     eng::Ref<eng::Node> rectPot;
@@ -47,10 +49,15 @@ public:
     eng::Ref<eng::Image> imgHand;
     eng::Ref<eng::Node> zhezhao;
     eng::Ref<eng::Node> BG;
+    /// The mask's shade, below, above, left and right of the highlight: the mask itself is clear
+    /// and takes the taps, and the target under the highlight shows undimmed.
+    eng::Ref<eng::Node> shade[4];
 
 protected:
     void DeclareBindings() override;
 
 private:
+    void LayoutShade();
+
     std::shared_ptr<GuideViewData> _data;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SubtreeCache.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
@@ -109,6 +110,48 @@ TEST_F(CpuCompositorTest, EveryChangeShowsInTheNextCompositeAndASteadyFrameReuse
         EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
         ExpectSameAsGpu(c.what);  // the whole frame: a band left over from before would show here
     }
+}
+
+TEST_F(CpuCompositorTest, ADollOutsideItsClipIsNotCompositedAndItsLastCompositeServesWhenItComesBack) {
+    // A card bar: the doll lives in a clipped strip, and the bar puts cards in and out of view
+    // between frames (not a motion drawn frame by frame).
+    Node* strip = Place(canvas(), "Strip", {-250, 0}, {500, 900});
+    strip->AddComponent<RectMask>();
+    Doll d = BuildDoll(*strip);
+    auto placeAndDraw = [&](float x) {
+        d.root->rect.anchoredPosition.x = x;
+        h().Step(3);
+        return h().Capture();
+    };
+    const Vec2 dressAt{-250, -100};
+    ASSERT_TRUE(placeAndDraw(0));
+    ASSERT_EQ(d.cache->cpuComposeCount(), 1);
+    const SDL_Color dress = At(dressAt);
+
+    ASSERT_TRUE(placeAndDraw(560));  // on the screen, beside the strip
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "nothing of it can be seen";
+    EXPECT_TRUE(Near(At({310, -100}), {0, 0, 0, 255})) << At({310, -100});
+    ASSERT_TRUE(placeAndDraw(0));
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "back where it was made, with the same look";
+    EXPECT_TRUE(d.cache->drewFromCache());
+    EXPECT_TRUE(Near(At(dressAt), dress)) << At(dressAt);
+    // A look set back to what it was is the same look.
+    d.dress->material->EnableKeyword(Material::kShineKeyword);
+    d.dress->material->DisableKeyword(Material::kShineKeyword);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(d.cache->cpuComposeCount(), 1) << "highlight switched on and off again";
+    ExpectSameAsGpu("back in view");
+
+    // A look changed out of view shows when it comes back.
+    ASSERT_TRUE(placeAndDraw(560));
+    const int composes = d.cache->cpuComposeCount();
+    d.dress->color = Color::Bytes(0, 200, 0);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes);
+    ASSERT_TRUE(placeAndDraw(0));
+    EXPECT_EQ(d.cache->cpuComposeCount(), composes + 1);
+    EXPECT_GT(At(dressAt).g, 100) << At(dressAt);
+    ExpectSameAsGpu("changed while out of view");
 }
 
 TEST_F(CpuCompositorTest, AZoomDrawsTheLastCompositeUntilItStopsThenCompositesAtTheNewScale) {
@@ -213,6 +256,48 @@ TEST_F(CpuCompositorTest, ASubtreeWithTextOrARotationIsDrawnThroughTheGlDriverUn
     h().Step(3);
     ASSERT_TRUE(h().Capture());
     EXPECT_TRUE(d.cache->drewFromCpu());
+}
+
+TEST_F(CpuCompositorTest, ASecondDollOfTheSamePiecesAtTheSameScaleCopiesThemInsteadOfDecodingAgain) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-twin-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "skirt.png").string();
+    {
+        auto disc = Disc(64, {30, 160, 90, 255});
+        Surface s = Surface::CreateRgba(64, 64);
+        auto px = disc->texture->cpuPixels();
+        ASSERT_TRUE(px);
+        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+    }
+    DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+    auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
+    ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
+    // Two cards of one bar, whole pixels apart; the second comes into view later.
+    Node* left = Place(canvas(), "Left", {-300, 0}, {600, 800});
+    Node* right = Place(canvas(), "Right", {300, 0}, {600, 800});
+    Doll first = BuildDoll(*left), second = BuildDoll(*right);
+    AddImage(*Place(*first.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    AddImage(*Place(*second.root, "Skirt", {0, -250}, {300, 200}), skirt);
+    right->SetActive(false);
+    ASSERT_TRUE(h().Capture());
+    ASSERT_TRUE(first.cache->drewFromCpu());
+    ASSERT_FALSE(skirt->texture->cpuPixels()) << "scaled, so the full-size pixels went";
+
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    std::filesystem::remove_all(dir);  // decoding it again would fail now
+    right->SetActive(true);
+    h().Step(3);
+    ASSERT_TRUE(h().Capture());
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(second.cache->drewFromCpu());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(skirt->texture->cpuPixels());
+    for (Vec2 at : {Vec2{0, -250}, Vec2{60, -280}, Vec2{0, -100}})
+        EXPECT_TRUE(Near(At({300 + at.x * 0.9f, at.y * 0.9f}), At({-300 + at.x * 0.9f, at.y * 0.9f}), 0)) << at.x << "," << at.y;
 }
 
 TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesThemAgainForANewScale) {

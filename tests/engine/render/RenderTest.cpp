@@ -1,5 +1,6 @@
 #include "engine/app/Screen.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/DrawContext.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -115,6 +116,118 @@ TEST_F(Render, QuadsWhollyOutsideTheClipAreNotSentAndEdgeQuadsAreCut) {
     EXPECT_GT(red(280), 200) << "inside the clip the cut quad is drawn";
     EXPECT_LT(red(320), 20) << "outside it, nothing";
     EXPECT_LT(red(50), 20);
+}
+
+TEST_F(Render, OnlyQuadsLayingOneTexelOnOnePixelCountAsPixelExact) {
+    Renderer& r = *h().app().renderer();
+    Surface s = Surface::CreateRgba(40, 20);
+    ASSERT_TRUE(s);
+    auto tex = Texture::FromPremultipliedSurface(r.sdl(), s.get(), "grid");
+    ASSERT_TRUE(tex);
+    struct Case {
+        const char* what;
+        float x, y, w, h;     // pixels
+        float u, v, uw, vh;   // texture coordinates 0..1
+        bool flip;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"whole texture, whole pixels", 10, 30, 40, 20, 0, 0, 1, 1, false, true},
+        {"a region of whole texels", 5, 5, 10, 10, 0.25f, 0.5f, 0.25f, 0.5f, false, true},
+        {"half a pixel off", 10.5f, 30, 40, 20, 0, 0, 1, 1, false, false},
+        {"scaled up", 10, 30, 80, 40, 0, 0, 1, 1, false, false},
+        {"scaled down one way", 10, 30, 40, 10, 0, 0, 1, 1, false, false},
+        {"half a texel in", 10, 30, 20, 20, 1.f / 80, 0, 0.5f, 1, false, false},
+        {"mirrored", 10, 30, 40, 20, 0, 0, 1, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SDL_FPoint corners[4] = {{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
+        SDL_FPoint uv[4] = {{c.u, c.v}, {c.u + c.uw, c.v}, {c.u + c.uw, c.v + c.vh}, {c.u, c.v + c.vh}};
+        if (c.flip) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
+        EXPECT_EQ(Renderer::PixelExact(tex->get(), corners, uv), c.exact);
+    }
+    const SDL_FPoint skewed[4] = {{10, 30}, {50, 31}, {50, 51}, {10, 50}};
+    const SDL_FPoint whole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_FALSE(Renderer::PixelExact(tex->get(), skewed, whole)) << "a tilted quad";
+}
+
+TEST_F(Render, APictureDrawnOneToOneShowsItsTexelsAndKeepsLinearFilteringForScaledDraws) {
+    Renderer& r = *h().app().renderer();
+    // An opaque checker of single-texel cells: any filtering across texels would blur it.
+    Surface s = Surface::CreateRgba(16, 8);
+    ASSERT_TRUE(s);
+    SDL_LockSurface(s.get());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            auto* p = static_cast<uint8_t*>(s.get()->pixels) + y * s.get()->pitch + x * 4;
+            const bool on = (x + y) % 2 == 0;
+            p[0] = on ? 250 : 10, p[1] = Uint8(x * 15), p[2] = Uint8(y * 30), p[3] = 255;
+        }
+    SDL_UnlockSurface(s.get());
+    auto tex = Texture::FromPremultipliedSurface(r.sdl(), s.get(), "checker");
+    ASSERT_TRUE(tex);
+    EXPECT_TRUE(tex->opaque());
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto draw = [&](float x, float y, float w, float hgt) {
+        const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + hgt}, {x, y + hgt}};
+        SDL_Color white{255, 255, 255, 255};
+        r.DrawQuad(tex->get(), corners, uv, white, DrawContext::BlendFor(*tex, white, PremultipliedBlend()));
+        r.Flush();
+    };
+    r.Clear(Color(0, 0, 1, 1));
+    draw(20, 40, 16, 8);
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    ASSERT_EQ(SDL_GetTextureScaleMode(tex->get(), &mode), 0);
+    EXPECT_EQ(mode, SDL_ScaleModeNearest) << "drawn one texel per pixel";
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(r.ReadPixels({20, 40, 16, 8}, px));
+    SDL_LockSurface(s.get());
+    int differing = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (int ch = 0; ch < 4; ++ch) {
+                const auto* texel = static_cast<const uint8_t*>(s.get()->pixels) + y * s.get()->pitch + x * 4;
+                if (px[(size_t(y) * 16 + size_t(x)) * 4 + size_t(ch)] != texel[ch]) ++differing;
+            }
+    SDL_UnlockSurface(s.get());
+    EXPECT_EQ(differing, 0) << "the texels themselves, over the blue below";
+
+    draw(100, 100, 48, 24);  // three times larger: filtered as before
+    ASSERT_EQ(SDL_GetTextureScaleMode(tex->get(), &mode), 0);
+    EXPECT_EQ(mode, SDL_ScaleModeLinear);
+    ASSERT_TRUE(r.ReadPixels({101, 112, 46, 1}, px));
+    bool blended = false;
+    for (int x = 0; x < 46; ++x) blended = blended || (px[size_t(x) * 4] > 40 && px[size_t(x) * 4] < 220);
+    EXPECT_TRUE(blended) << "a scaled checker is filtered between its cells";
+}
+
+TEST(BlendFor, OnlyOpaquePicturesAtFullAlphaAreCopiedInsteadOfBlended) {
+    const uint8_t opaqueRows[] = {1, 2, 3, 255, 4, 5, 6, 255, 0, 0, 0, 0 /* pitch padding */, 7, 8, 9, 255, 1, 1, 1, 255, 9, 9, 9, 9};
+    const uint8_t seeThrough[] = {1, 2, 3, 255, 4, 5, 6, 254};
+    EXPECT_TRUE(Texture::AllOpaque(opaqueRows, 2, 2, 12)) << "padding between rows is not part of the picture";
+    EXPECT_FALSE(Texture::AllOpaque(seeThrough, 2, 1, 8));
+    EXPECT_FALSE(Texture::AllOpaque(nullptr, 0, 0, 0));
+
+    Texture opaque(nullptr, std::make_shared<PixelBuffer>(PixelBuffer{1, 1, {9, 9, 9, 255}}), "opaque");
+    Texture clear(nullptr, std::make_shared<PixelBuffer>(PixelBuffer{1, 1, {0, 0, 0, 0}}), "clear");
+    struct Case {
+        const char* what;
+        const Texture& texture;
+        SDL_Color color;
+        SDL_BlendMode blend;
+        SDL_BlendMode expected;
+    };
+    const Case cases[] = {
+        {"opaque at full alpha", opaque, {200, 100, 50, 255}, PremultipliedBlend(), SDL_BLENDMODE_NONE},
+        {"opaque faded", opaque, {128, 128, 128, 128}, PremultipliedBlend(), PremultipliedBlend()},
+        {"opaque added on top", opaque, {255, 255, 255, 255}, PremultipliedAdditive(), PremultipliedAdditive()},
+        {"see-through", clear, {255, 255, 255, 255}, PremultipliedBlend(), PremultipliedBlend()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DrawContext::BlendFor(c.texture, c.color, c.blend), c.expected);
+    }
 }
 
 TEST(Screen, TallWindowsGrowTheCanvasAndWideOnesAreLetterBoxed) {

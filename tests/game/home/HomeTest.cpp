@@ -1,3 +1,4 @@
+#include "engine/app/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -105,6 +106,33 @@ TEST_F(HomeScreenTest, FirstRunShowsTheModalGuideOverStartAndItsSpotOpensCardOne
     EXPECT_FALSE(IsOpen("HomeView"));
     EXPECT_FALSE(IsOpen("GuideView"));
     EXPECT_FALSE(Storage::currGuideIsZhezhao);
+}
+
+TEST_F(HomeScreenTest, TheModalGuideDimsEverythingButTheButtonItPointsAt) {
+    Boot();
+    HomeView* home = View<HomeView>();
+    GuideView* guide = View<GuideView>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(IsOpen("GuideView"));
+    const eng::Vec2 start = h().PixelOf(home->btnStart->node());
+    const float half = home->btnStart->node().Size().x * 0.5f * eng::Screen::WorldToPixel().a;
+    // Inside the button clear of the spot and hand, and on the backdrop above the button.
+    const eng::Vec2 probes[] = {{start.x - half * 0.8f, start.y}, {start.x, start.y - 300}};
+    auto read = [&](std::vector<SDL_Color>& out) {
+        ASSERT_TRUE(h().Capture());
+        for (eng::Vec2 p : probes) out.push_back(h().PixelAt(int(p.x), int(p.y)));
+    };
+    std::vector<SDL_Color> guided, bare;
+    read(guided);
+    guide->node().SetActive(false);
+    read(bare);
+    guide->node().SetActive(true);
+    ASSERT_EQ(guided.size(), 2u);
+    ASSERT_EQ(bare.size(), 2u);
+    auto sum = [](SDL_Color c) { return int(c.r) + int(c.g) + int(c.b); };
+    EXPECT_NEAR(sum(guided[0]), sum(bare[0]), 6) << "the target shows as it is";
+    EXPECT_LT(sum(guided[1]), sum(bare[1]) * 3 / 4) << "the rest is dimmed";
 }
 
 TEST_F(HomeScreenTest, CreateGuideLetsTheTapThroughToTheAddButtonOnce) {

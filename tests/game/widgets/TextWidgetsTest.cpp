@@ -3,10 +3,15 @@
 #include "engine/io/Resources.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/ContentSizeFitter.hpp"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/LayoutElement.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/TestSupport.hpp"
 #include "game/widgets/ByBtnColorChangeTextColor.hpp"
+#include "game/widgets/InputFieldScaler.hpp"
 #include "game/widgets/inputWidthAdaptive.hpp"
 
 #include <gtest/gtest.h>
@@ -118,6 +123,54 @@ TEST_F(LabelColourTest, LabelsTakeTheirButtonsColourShortlyAfterStartingAndAlway
         EXPECT_FLOAT_EQ(labels[i]->color.a, 1.f) << cases[i].picture;
     }
     eng::Tween::Reset();
+}
+
+class InputFieldScalerTest : public SceneTest {};
+
+TEST_F(InputFieldScalerTest, TheFieldTakesItsContentsSizeButNeverLessThanTheLayoutsMinimum) {
+    eng::Node* canvas = scene().CreateNode("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    canvas->rect.Stretch();
+    eng::Node* field = canvas->AddChild("field");
+    field->rect.sizeDelta = {300, 80};
+    auto* input = field->AddComponent<eng::InputField>();
+    eng::Node* layoutNode = field->AddChild("Layout");
+    layoutNode->AddComponent<eng::VerticalLayoutGroup>();
+    auto* fitter = layoutNode->AddComponent<eng::ContentSizeFitter>();
+    fitter->horizontalFit = fitter->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto* minimum = layoutNode->AddComponent<eng::LayoutElement>();
+    minimum->minWidth = 300, minimum->minHeight = 80;
+    auto* measured = layoutNode->AddChild("text")->AddComponent<eng::Text>();
+    measured->fontSize = 40;
+    auto* scaler = field->AddComponent<InputFieldScaler>();
+    ASSERT_TRUE(scaler->layout && scaler->layoutContent && scaler->layoutElement);
+
+    struct Case {
+        const char* typed;
+        int fontSize;
+        bool wider, taller;  // than the minimum
+    };
+    // Growing either way, then back to the minimum for an empty field.
+    const Case cases[] = {{"Mia", 40, false, false},
+                          {"A name far longer than the field is wide", 40, true, false},
+                          {"Mia", 120, false, true},
+                          {"", 40, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        measured->fontSize = c.fontSize;
+        input->SetText(c.typed);  // as typed: the field tells its listeners
+        EXPECT_EQ(scaler->GetInputContent(), c.typed);
+        const eng::Vec2 size = field->Size(), content = layoutNode->Size();
+        EXPECT_EQ(size.x > 300.5f, c.wider) << size.x;
+        EXPECT_EQ(size.y > 80.5f, c.taller) << size.y;
+        EXPECT_FLOAT_EQ(size.x, std::max(300.f, content.x));
+        EXPECT_FLOAT_EQ(size.y, std::max(80.f, content.y));
+    }
+    scaler->OnChangeInputValue("set by the game");
+    EXPECT_EQ(input->text(), "set by the game") << "a value given from outside reaches the field too";
+    scaler->CleanText();
+    EXPECT_EQ(input->text(), "");
+    EXPECT_EQ(scaler->GetInputContent(), "");
 }
 
 }  // namespace
