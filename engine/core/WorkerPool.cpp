@@ -54,9 +54,10 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& job) {
     if (count == 0) return;
     // The threads start with the first work that needs them, not with the app: start-up does
     // not pay for them, and a run that never composites never has them.
-    if (threads_.empty() && wanted_ > 0 && count > 1 && !stopping_)
+    if (threads_.empty() && wanted_ > 0 && count > 1 && !stopping_) {
         PrimeSdlBeforeThreads();
         for (int i = 0; i < wanted_; ++i) threads_.emplace_back([this, seen = generation_] { WorkerLoop(seen); });
+    }
     if (threads_.empty() || count == 1) {
         for (size_t i = 0; i < count; ++i) job(i);
         return;

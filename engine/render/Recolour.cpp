@@ -99,6 +99,9 @@ HWY_AFTER_NAMESPACE();
 #include "engine/core/Log.hpp"
 #include "engine/render/RecolourMath.hpp"
 #include "engine/render/Renderer.hpp"
+#ifdef ATELIER_HAVE_HWY
+#include "engine/render/SimdKernels.hpp"
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -109,44 +112,6 @@ HWY_AFTER_NAMESPACE();
 
 namespace eng {
 
-#ifdef ATELIER_HAVE_HWY
-#if HWY_ARCH_X86
-namespace {
-
-using RecolourFn = void (*)(const uint8_t*, uint8_t*, size_t, float, float, float);
-
-/// The widest compiled kernel this CPU (and its OS, for the wide registers) runs. Chosen here
-/// rather than by Highway's own dispatcher, which lives in libhwy: that library calibrates a timer
-/// when it is loaded, a few milliseconds of every start-up for a kernel no first frame needs.
-/// (Every CPU with AVX2 also has F16C, which the compiler has no name for on every version.)
-RecolourFn ChooseRecolourKernel() {
-    __builtin_cpu_init();
-    [[maybe_unused]] const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                                       __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("fma");
-    [[maybe_unused]] const bool sse4 = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
-                                       __builtin_cpu_supports("aes");
-#if HWY_TARGETS & HWY_AVX3
-    if (avx2 && sse4 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
-        return N_AVX3::RecolourKernel;
-#endif
-#if HWY_TARGETS & HWY_AVX2
-    if (avx2 && sse4) return N_AVX2::RecolourKernel;
-#endif
-#if HWY_TARGETS & HWY_SSE4
-    if (sse4 && __builtin_cpu_supports("ssse3")) return N_SSE4::RecolourKernel;
-#endif
-#if HWY_TARGETS & HWY_SSSE3
-    if (__builtin_cpu_supports("ssse3")) return N_SSSE3::RecolourKernel;
-#endif
-    return &HWY_STATIC_DISPATCH(RecolourKernel);
-}
-
-}  // namespace
-#else
-HWY_EXPORT(RecolourKernel);
-#endif
-#endif
 
 namespace {
 
@@ -234,11 +199,9 @@ void RecolourPixelsScalar(const uint8_t* src, uint8_t* dst, size_t count, HsvShi
 }
 
 void RecolourPixels(const uint8_t* src, uint8_t* dst, size_t count, HsvShift shift) {
-#if defined(ATELIER_HAVE_HWY) && HWY_ARCH_X86
-    static const RecolourFn kernel = ChooseRecolourKernel();
+#ifdef ATELIER_HAVE_HWY
+    static const auto kernel = ENG_CHOOSE_HWY_KERNEL(RecolourKernel);
     kernel(src, dst, count, Fract(shift.hue), shift.saturation, shift.value);
-#elif defined(ATELIER_HAVE_HWY)
-    HWY_DYNAMIC_DISPATCH(RecolourKernel)(src, dst, count, Fract(shift.hue), shift.saturation, shift.value);
 #else
     RecolourPixelsScalar(src, dst, count, shift);
 #endif

@@ -31,16 +31,16 @@ HWY_AFTER_NAMESPACE();
 
 #if !defined(ATELIER_HAVE_HWY) || HWY_ONCE
 #include "engine/render/RgbRows.hpp"
+#ifdef ATELIER_HAVE_HWY
+#include "engine/render/SimdKernels.hpp"
+#endif
 
 namespace eng {
 
-#ifdef ATELIER_HAVE_HWY
-HWY_EXPORT(ExpandKernel);
-#endif
-
 void ExpandOpaqueRgb(const uint8_t* rgb, uint8_t* rgba, size_t count) {
 #ifdef ATELIER_HAVE_HWY
-    HWY_DYNAMIC_DISPATCH(ExpandKernel)(rgb, rgba, count);
+    static const auto kernel = ENG_CHOOSE_HWY_KERNEL(ExpandKernel);
+    kernel(rgb, rgba, count);
 #else
     for (size_t i = 0; i < count; ++i, rgb += 3, rgba += 4) rgba[0] = rgb[0], rgba[1] = rgb[1], rgba[2] = rgb[2], rgba[3] = 255;
 #endif

@@ -1,4 +1,5 @@
 #include "engine/render/DecodeQueue.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -68,7 +69,10 @@ TEST_F(DecodeQueueTest, AResetInsideACompletionDropsTheRestOfItsBatch) {
 // On the CPU compositing path textures keep their pixels packed: the worker packs them, so the
 // main loop makes the texture without copying, and the sprite comes out as from a surface.
 TEST_F(DecodeQueueTest, PixelsForTexturesKeptOnTheCpuArePackedOnTheWorker) {
-    const auto file = std::filesystem::temp_directory_path() / "atelier-decode-packed.png";
+    // A folder of its own: the test runs on both drawing paths at once, in two processes.
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::filesystem::path file = folder.Path("packed.png");
     {
         Surface s = Surface::CreateRgba(5, 3);
         ASSERT_TRUE(s);
@@ -101,7 +105,6 @@ TEST_F(DecodeQueueTest, PixelsForTexturesKeptOnTheCpuArePackedOnTheWorker) {
         EXPECT_FLOAT_EQ(sprite->size.x, 5);
     }
     Texture::deferUploads = before;
-    std::filesystem::remove(file);
 }
 
 // Pixels waiting to be drawn are held within a budget. Those drawn before go first; pixels that
