@@ -87,8 +87,9 @@ void Texture::Track() const {
     tracked_ = true;
     // Pixels nothing has drawn yet were decoded for a screen about to show, which waits for all
     // of its pictures: giving them up would only decode them again for its first frame. So
-    // pixels drawn before go first, oldest first, and undrawn ones only beyond four budgets.
-    // The one just used stays whatever its size.
+    // pixels drawn before go first, oldest first, and undrawn ones only beyond two budgets (more
+    // would keep a whole screen's worth of pictures the player may never see at once). The one
+    // just used stays whatever its size.
     auto evict = [&](size_t budget, bool undrawnToo) {
         for (auto it = reg.held.begin(); it != reg.held.end() && reg.bytes > budget;) {
             const Texture* old = *it++;
@@ -99,7 +100,7 @@ void Texture::Track() const {
     };
     if (reg.bytes <= reloadableBudget) return;
     evict(reloadableBudget, false);
-    evict(4 * reloadableBudget, true);
+    evict(2 * reloadableBudget, true);
 }
 
 void Texture::Untrack() const {

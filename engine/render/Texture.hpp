@@ -103,7 +103,7 @@ public:
     /// Gives up the CPU pixels of a reloadable texture (they come back with `LoadCpuPixels`).
     void DropCpuPixels() const;
     /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go
-    /// (pixels nothing has drawn yet go only beyond four budgets).
+    /// (pixels nothing has drawn yet go only beyond two budgets).
     static size_t reloadableBytes();
     static inline size_t reloadableBudget = size_t(16) << 20;
 

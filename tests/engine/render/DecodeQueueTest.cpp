@@ -108,9 +108,9 @@ TEST_F(DecodeQueueTest, PixelsForTexturesKeptOnTheCpuArePackedOnTheWorker) {
 }
 
 // Pixels waiting to be drawn are held within a budget. Those drawn before go first; pixels that
-// nothing has drawn yet (a screen's pictures decoded for its first frame) only beyond four
+// nothing has drawn yet (a screen's pictures decoded for its first frame) only beyond two
 // budgets, oldest first, and each one given up comes back through its reload.
-TEST(ReloadablePixels, DrawnPixelsGoFirstAndUndrawnOnesOnlyBeyondFourBudgets) {
+TEST(ReloadablePixels, DrawnPixelsGoFirstAndUndrawnOnesOnlyBeyondTwoBudgets) {
     const size_t budget = Texture::reloadableBudget;
     auto buffer = std::make_shared<PixelBuffer>();
     buffer->width = buffer->height = 50;
@@ -136,8 +136,8 @@ TEST(ReloadablePixels, DrawnPixelsGoFirstAndUndrawnOnesOnlyBeyondFourBudgets) {
     ASSERT_TRUE(t[3]->LoadCpuPixels());  // drawn (its pixels are still needed until it is scaled)
     add();
     EXPECT_EQ(held(), (std::vector<bool>{true, true, true, false, true, true})) << "the drawn one went";
-    for (int i = 0; i < 7; ++i) add();  // 12 undrawn: beyond four budgets the oldest go
-    EXPECT_EQ(held(), (std::vector<bool>{false, false, true, false, true, true, true, true, true, true, true, true, true}));
+    for (int i = 0; i < 7; ++i) add();  // 12 undrawn: beyond two budgets the oldest go
+    EXPECT_EQ(held(), (std::vector<bool>{false, false, false, false, false, false, false, false, true, true, true, true, true}));
     EXPECT_EQ(reloads, 0);
     EXPECT_TRUE(t[0]->LoadCpuPixels()) << "given up, decoded again";
     EXPECT_EQ(reloads, 1);
