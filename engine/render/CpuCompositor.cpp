@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <semaphore>
 #include <unordered_map>
 
 namespace eng {
@@ -723,6 +724,14 @@ void CpuCompositor::Composite(WorkerPool* pool) {
         jobs[it->second].push_back(s.get());
     }
     WorkerPool::RunOn(pool, jobs.size(), [&jobs](size_t i) {
+        // A job that decodes its picture holds it at full size until its pieces are scaled: only
+        // a few such jobs run at once, so the peak memory does not grow with the core count.
+        static std::counting_semaphore<64> fullSize(4);
+        struct Ticket {
+            bool held;
+            explicit Ticket(bool take) : held(take) { if (held) fullSize.acquire(); }
+            ~Ticket() { if (held) fullSize.release(); }
+        } ticket(!jobs[i].front()->hold && jobs[i].front()->reload);
         for (Scaled* s : jobs[i]) Scale(*s);
         if (const Texture* t = jobs[i].front()->reload.get()) t->DropCpuPixels();
         for (Scaled* s : jobs[i]) s->reload.reset();
