@@ -61,6 +61,17 @@ Doll BuildDoll(Node& canvas) {
     return d;
 }
 
+/// Writes a 64-pixel disc of `colour` as a PNG file: a picture from a file, which the compositor
+/// may give up once scaled and decode again.
+void WriteDiscPng(const std::string& file, SDL_Color colour) {
+    auto disc = Disc(64, colour);
+    Surface s = Surface::CreateRgba(64, 64);
+    auto px = disc->texture->cpuPixels();
+    ASSERT_TRUE(px);
+    std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
+}
+
 class CpuCompositorTest : public MediaTest {
 protected:
     CpuCompositorTest() { options_.renderer = "cpu"; }
@@ -262,14 +273,7 @@ TEST_F(CpuCompositorTest, ASecondDollOfTheSamePiecesAtTheSameScaleCopiesThemInst
     auto dir = std::filesystem::temp_directory_path() / ("atelier-twin-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string file = (dir / "skirt.png").string();
-    {
-        auto disc = Disc(64, {30, 160, 90, 255});
-        Surface s = Surface::CreateRgba(64, 64);
-        auto px = disc->texture->cpuPixels();
-        ASSERT_TRUE(px);
-        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
-        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteDiscPng(file, {30, 160, 90, 255}));
     DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
     auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
     ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
@@ -304,14 +308,7 @@ TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesT
     auto dir = std::filesystem::temp_directory_path() / ("atelier-reload-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string file = (dir / "skirt.png").string();
-    {
-        auto disc = Disc(64, {30, 160, 90, 255});
-        Surface s = Surface::CreateRgba(64, 64);
-        auto px = disc->texture->cpuPixels();
-        ASSERT_TRUE(px);
-        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());  // any picture will do
-        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteDiscPng(file, {30, 160, 90, 255}));  // any picture will do
     Doll d = BuildDoll(canvas());
     DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
     auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
@@ -378,13 +375,8 @@ TEST_F(CpuCompositorTest, APicturePreparedForTheCompositorIsDecodedOnlyWhenScale
     auto dir = std::filesystem::temp_directory_path() / ("atelier-prepare-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string good = (dir / "coat.png").string(), broken = (dir / "broken.png").string();
+    ASSERT_NO_FATAL_FAILURE(WriteDiscPng(good, {200, 120, 40, 255}));
     {
-        auto disc = Disc(64, {200, 120, 40, 255});
-        Surface s = Surface::CreateRgba(64, 64);
-        auto px = disc->texture->cpuPixels();
-        ASSERT_TRUE(px);
-        std::memcpy(s.get()->pixels, px->rgba.data(), px->rgba.size());
-        ASSERT_EQ(IMG_SavePNG(s.get(), good.c_str()), 0);
         std::FILE* f = std::fopen(broken.c_str(), "wb");
         ASSERT_TRUE(f);
         std::fputs("not a picture at all", f);
