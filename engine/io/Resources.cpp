@@ -357,12 +357,10 @@ void Resources::PreloadSprites(const std::vector<std::string>& names) {
     std::vector<DecodedPicture> decoded(wanted.size());
     std::vector<std::string> paths;
     for (const auto& n : wanted) paths.push_back(PackedSpritePath(n));
+    const bool pack = Texture::deferUploads;  // read here: the main loop sets it
     pool->Run(wanted.size(), [&](size_t i) {
-        decoded[i] = DecodeQueue::DecodeFileNow(paths[i], PictureLimits::Texture());
-        if (decoded[i].pixels && Texture::deferUploads) {
-            decoded[i].packed = PixelBufferFromSurface(decoded[i].pixels.get());
-            decoded[i].pixels.Reset();
-        }
+        decoded[i] = pack ? DecodeQueue::DecodeFilePackedNow(paths[i], PictureLimits::Texture())
+                          : DecodeQueue::DecodeFileNow(paths[i], PictureLimits::Texture());
     });
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (!decoded[i].ok()) continue;

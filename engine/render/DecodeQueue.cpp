@@ -211,8 +211,7 @@ void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits li
     const bool pack = Texture::deferUploads;  // read here: the main loop sets it
     Run(
         [result, limits, pack, path = std::move(path)] {
-            *result = DecodeFileNow(path, limits);
-            if (pack) Pack(*result);
+            *result = pack ? DecodeFilePackedNow(path, limits) : DecodeFileNow(path, limits);
         },
         [result, done = std::move(done)] {
             if (done) done(std::move(*result));
@@ -290,11 +289,24 @@ DecodedPicture DecodeQueue::DecodeFileNow(const std::string& path, const Picture
     return out;
 }
 
+DecodedPicture DecodeQueue::DecodeFilePackedNow(const std::string& path, const PictureLimits& limits) {
+    DecodedPicture out;
+    out.path = path;
+    out.limits = limits;
+    auto px = std::make_shared<PixelBuffer>();
+    {
+        Surface decoded = DecodePictureFile(path, limits, out.error, &px->rgba);  // borrows px->rgba
+        if (!decoded) return out;
+        Premultiply(decoded.get());
+        px->width = decoded.get()->w;
+        px->height = decoded.get()->h;
+    }
+    out.packed = std::move(px);
+    return out;
+}
+
 std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, const PictureLimits& limits) {
-    DecodedPicture d = DecodeQueue::DecodeFileNow(path, limits);
-    SDL_Surface* s = d.pixels.get();
-    if (!s) return nullptr;
-    return PixelBufferFromSurface(s);
+    return DecodeQueue::DecodeFilePackedNow(path, limits).packed;
 }
 
 namespace {

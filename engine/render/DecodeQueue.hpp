@@ -88,6 +88,9 @@ public:
     /// The synchronous decode every job uses: bytes → premultiplied RGBA32, with the error text.
     static DecodedPicture DecodeNow(const void* data, size_t size, const PictureLimits& limits = PictureLimits::Texture());
     static DecodedPicture DecodeFileNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
+    /// The same, decoded straight into `packed` (for a texture that keeps its pixels on the CPU):
+    /// no surface, and no second full-size copy.
+    static DecodedPicture DecodeFilePackedNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
 };
 
 /// A sprite on a new texture from premultiplied pixels, with the geometry `info` gives (trim

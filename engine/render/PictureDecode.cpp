@@ -112,9 +112,18 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}  // a picture that decodes is shown; warnings are no news
 
+/// An RGBA32 surface of w x h for a decoder to write: its own, or one over `into` (resized to
+/// fit, rows packed) so that pixels kept on the CPU need no second copy.
+SDL_Surface* PixelsFor(int w, int h, std::vector<std::uint8_t>* into) {
+    if (!into) return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    into->resize(std::size_t(w) * std::size_t(h) * 4);
+    return SDL_CreateRGBSurfaceWithFormatFrom(into->data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
 /// Any PNG (palette, grey, 16-bit, interlaced, with or without transparency) as straight RGBA
 /// bytes: 16-bit channels keep their high byte, a transparency chunk becomes alpha.
-SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error) {
+SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error,
+                       std::vector<std::uint8_t>* into) {
     PngSource source{data, size, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -147,7 +156,7 @@ SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, const Picture
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32);
+    surface = PixelsFor(int(width), int(height), into);
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (!surface || !rows) png_error(png, "out of memory for the pixels");
     for (png_uint_32 y = 0; y < height; ++y)
@@ -174,7 +183,8 @@ void OnJpegError(j_common_ptr info) {
 void OnJpegMessage(j_common_ptr, int) {}  // warnings about recoverable damage: the picture still shows
 
 /// A JPEG (colour, grey, or the CMYK that print tools write) as RGBA bytes, alpha 255.
-SDL_Surface* DecodeJpeg(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error) {
+SDL_Surface* DecodeJpeg(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error,
+                        std::vector<std::uint8_t>* into) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -207,8 +217,7 @@ SDL_Surface* DecodeJpeg(const std::uint8_t* data, std::size_t size, const Pictur
         std::snprintf(errors.message, sizeof errors.message, "its size changed");
         std::longjmp(errors.jump, 1);
     }
-    surface = SDL_CreateRGBSurfaceWithFormat(0, int(info.output_width), int(info.output_height), 32,
-                                             SDL_PIXELFORMAT_RGBA32);
+    surface = PixelsFor(int(info.output_width), int(info.output_height), into);
     if (cmyk) cmykRow = static_cast<std::uint8_t*>(std::malloc(std::size_t(info.output_width) * 4));
     if (!surface || (cmyk && !cmykRow)) {
         std::snprintf(errors.message, sizeof errors.message, "out of memory for the pixels");
@@ -344,7 +353,8 @@ bool ReadPictureFileHeader(const std::string& path, const PictureLimits& limits,
     return true;
 }
 
-Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error) {
+Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error,
+                      std::vector<std::uint8_t>* into) {
     PictureHeader header;
     if (!ReadPictureHeader(data, size, header, error)) return {};
     const std::uint64_t bytes = std::uint64_t(header.width) * std::uint64_t(header.height) * 4;
@@ -352,8 +362,8 @@ Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& l
     // The decoders write straight into the surface they return.
     Reservation held(bytes);
     const auto* p = static_cast<const std::uint8_t*>(data);
-    Surface decoded(header.format == PictureHeader::Format::Png ? DecodePng(p, size, header, error)
-                                                                  : DecodeJpeg(p, size, header, error));
+    Surface decoded(header.format == PictureHeader::Format::Png ? DecodePng(p, size, header, error, into)
+                                                                  : DecodeJpeg(p, size, header, error, into));
     if (!decoded) return {};
     if (decoded.get()->w != header.width || decoded.get()->h != header.height) {
         error = fmt::format("picture decoded as {} x {}, its header says {} x {}", decoded.get()->w, decoded.get()->h,
@@ -363,10 +373,11 @@ Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& l
     return decoded;
 }
 
-Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error) {
+Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error,
+                          std::vector<std::uint8_t>* into) {
     auto bytes = ReadPictureBytes(path, error);
     if (!bytes) return {};
-    Surface decoded = DecodePicture(bytes->data(), bytes->size(), limits, error);
+    Surface decoded = DecodePicture(bytes->data(), bytes->size(), limits, error, into);
     if (!decoded) error = fmt::format("{}: {}", path, error);
     return decoded;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -40,9 +41,13 @@ bool ReadPictureFileHeader(const std::string& path, const PictureLimits& limits,
 /// Checks the header against `limits` and only then decodes: straight (not premultiplied) RGBA32 pixels,
 /// or null with `error` set ("picture of 30000 x 30000 pixels is larger than ..."). Safe on any
 /// thread; the pixels it may allocate are counted in PeakDecodeBytes.
-Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error);
+/// With `into`, the pixels are written there (resized to fit, rows packed) and the surface only
+/// borrows that memory: free the surface before the buffer.
+Surface DecodePicture(const void* data, std::size_t size, const PictureLimits& limits, std::string& error,
+                      std::vector<std::uint8_t>* into = nullptr);
 /// The same for a file (read whole; a file larger than any allowed picture could be is refused).
-Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error);
+Surface DecodePictureFile(const std::string& path, const PictureLimits& limits, std::string& error,
+                          std::vector<std::uint8_t>* into = nullptr);
 
 /// The most pixel bytes decodes have held at once since the last reset (the decoder's own count:
 /// what the headers of the pictures being decoded allowed it to allocate).
