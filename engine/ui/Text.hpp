@@ -32,11 +32,14 @@ public:
 
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
     void OnDestroy() override { cache_.reset(); }
+    /// How many times the label was rasterised.
+    int rasterCount() const { return rasters_; }
 
 private:
     int FitSize(float ppu, Rect r) const;
 
     std::string text_;
+    int rasters_ = 0;
     struct Cache {
         std::string text;
         int pixelSize = 0, wrapPx = 0;
@@ -46,6 +49,18 @@ private:
         std::shared_ptr<Texture> texture;
         void reset() { texture.reset(); text.clear(); }
     } cache_;
+    // Finding the size that fits shapes the text at several sizes: the answer is kept for as
+    // long as nothing it depends on changes, so a label that stays put costs nothing per frame.
+    struct Fit {
+        std::string text;
+        int startPx = 0, wrapPx = 0, boxW = 0, boxH = 0, minPx = 0;
+        bool bold = false;
+        TextAnchor alignment{};
+        float lineSpacing = 0;
+        int result = 0;
+        bool valid = false;
+    };
+    mutable Fit fit_;
 };
 
 }  // namespace eng

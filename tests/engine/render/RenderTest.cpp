@@ -5,6 +5,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -90,6 +91,48 @@ TEST_F(Render, TextDrawsLatinAndCjkGlyphs) {
         EXPECT_GT(lit, 3) << samples[line];
     }
     for (const char32_t cp : {U'換', U'ア', U'한', U'Ж', U'é'}) EXPECT_TRUE(FontChain::Default().HasGlyph(cp));
+}
+
+TEST_F(Render, LabelsFarOutsideAClipAreNotRasterisedButOverflowingOnesStillShow) {
+    Node* c = AddCanvas(scene(), "c", 0);
+    Node* view = c->AddChild("view");
+    view->rect.anchorMin = view->rect.anchorMax = {0, 0};
+    view->rect.pivot = {0, 0};
+    view->rect.anchoredPosition = {200, 800};
+    view->rect.sizeDelta = {400, 200};
+    view->AddComponent<RectMask>();
+    auto label = [&](const char* name, float x, TextAnchor align) {
+        Node* n = view->AddChild(name);
+        n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+        n->rect.pivot = {0, 0};
+        n->rect.anchoredPosition = {x, 50};
+        n->rect.sizeDelta = {100, 100};
+        auto* t = n->AddComponent<Text>();
+        t->SetText("WWWWWW");
+        t->fontSize = 80;
+        t->wrap = false;
+        t->alignment = align;
+        t->color = Color(1, 1, 1);
+        return t;
+    };
+    Text* far = label("far", 1500, TextAnchor::MiddleLeft);
+    // Its rectangle ends left of the clip, but its glyphs run on to the right into it.
+    Text* overflowing = label("overflowing", -110, TextAnchor::MiddleLeft);
+    ASSERT_TRUE(h().Capture());
+    ASSERT_TRUE(FontChain::Default().configured());
+    EXPECT_EQ(far->rasterCount(), 0);
+    EXPECT_EQ(overflowing->rasterCount(), 1);
+    int lit = 0;
+    for (float x = 202; x < 400; x += 2)
+        if (h().PixelAtWorld({x, 900}).r > 128) ++lit;
+    EXPECT_GT(lit, 3) << "the overflow inside the clip is drawn";
+
+    far->node().rect.anchoredPosition = {150, 50};  // scrolled into view
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(far->rasterCount(), 1);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_EQ(far->rasterCount(), 1) << "kept while nothing changes";
+    EXPECT_EQ(overflowing->rasterCount(), 1);
 }
 
 TEST_F(Render, QuadsWhollyOutsideTheClipAreNotSentAndEdgeQuadsAreCut) {
