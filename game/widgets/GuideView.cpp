@@ -7,6 +7,7 @@
 #include "game/data/Storage.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 void GuideView::DeclareBindings() {
     Bind("BG", BG);
@@ -19,6 +20,10 @@ void GuideView::DeclareBindings() {
     Bind("BG/zhezhao/shadeTop", shade[1]);
     Bind("BG/zhezhao/shadeLeft", shade[2]);
     Bind("BG/zhezhao/shadeRight", shade[3]);
+    Bind("BG/zhezhao/shadeCornerTL", corner[0]);
+    Bind("BG/zhezhao/shadeCornerTR", corner[1]);
+    Bind("BG/zhezhao/shadeCornerBL", corner[2]);
+    Bind("BG/zhezhao/shadeCornerBR", corner[3]);
 }
 
 void GuideView::RegisterButtons() { AddClick(btnPot, [this] { OnClickedPot(); }); }
@@ -59,6 +64,7 @@ void GuideView::LayoutShade() {
     // highlight leaves no hole, and the pieces above and below cover everything.
     const eng::Rect area = mask->LocalRect();
     float x0 = 0, y0 = area.h, x1 = 0, y1 = area.h;
+    float round = 0;  // the highlight's corner in mask units
     if (eng::Node* r = rectPot.Get(); r && r->activeInHierarchy() && r->Size().x > 0 && r->Size().y > 0) {
         const eng::Affine toMask = mask->LocalToWorld().Inverse() * r->LocalToWorld();
         const eng::Rect hole = r->LocalRect();
@@ -71,6 +77,12 @@ void GuideView::LayoutShade() {
         }
         x0 = std::clamp(x0, 0.f, area.w), x1 = std::clamp(x1, x0, area.w);
         y0 = std::clamp(y0, 0.f, area.h), y1 = std::clamp(y1, y0, area.h);
+        // The frame's corners are rounded: the shade reaches into the hole's corners by the
+        // frame's nine-slice border, shrunk as the frame shrinks it on a small target.
+        if (auto* img = r->GetComponent<eng::Image>(); img && img->sprite && img->sprite->HasBorder()) {
+            const float scale = std::hypot(toMask.a, toMask.b);
+            round = std::min({img->sprite->border[0] * scale, (x1 - x0) / 2, (y1 - y0) / 2});
+        }
     }
     const eng::Rect pieces[4] = {{0, 0, area.w, y0}, {0, y1, area.w, area.h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, area.w - x1, y1 - y0}};
     for (int i = 0; i < 4; ++i) {
@@ -80,6 +92,19 @@ void GuideView::LayoutShade() {
         n->rect.pivot = {0, 0};
         n->rect.anchoredPosition = {pieces[i].x, pieces[i].y};
         n->rect.sizeDelta = {pieces[i].w, pieces[i].h};
+    }
+    // Each corner piece is the top-left one mirrored into its place.
+    const eng::Vec2 centres[4] = {{x0 + round / 2, y1 - round / 2}, {x1 - round / 2, y1 - round / 2},
+                                  {x0 + round / 2, y0 + round / 2}, {x1 - round / 2, y0 + round / 2}};
+    for (int i = 0; i < 4; ++i) {
+        eng::Node* n = corner[i].Get();
+        if (!n) continue;
+        n->SetActive(round > 0);
+        n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+        n->rect.pivot = {0.5f, 0.5f};
+        n->rect.anchoredPosition = centres[i];
+        n->rect.sizeDelta = {round, round};
+        n->rect.localScale = {i % 2 ? -1.f : 1.f, i / 2 ? -1.f : 1.f, 1.f};
     }
 }
 

@@ -52,6 +52,9 @@ public:
     /// The mask's shade, below, above, left and right of the highlight: the mask itself is clear
     /// and takes the taps, and the target under the highlight shows undimmed.
     eng::Ref<eng::Node> shade[4];
+    /// Shade in the hole's corners outside the highlight's rounded frame: top-left, top-right,
+    /// bottom-left, bottom-right.
+    eng::Ref<eng::Node> corner[4];
 
 protected:
     void DeclareBindings() override;

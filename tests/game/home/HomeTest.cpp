@@ -88,6 +88,17 @@ TEST_F(HomeScreenTest, FirstRunShowsTheModalGuideOverStartAndItsSpotOpensCardOne
     EXPECT_NEAR(pot.y, start.y, 1);
     EXPECT_NEAR(guide->rectPot->Size().x, home->btnStart->node().Size().x, 0.5f);
     ASSERT_TRUE(Capture("home_first_run_guide.png"));
+    // The hole is rounded like the highlight's frame: its corners are shaded, its middle is not.
+    {
+        const eng::Vec2 c = h().PixelOf(*guide->rectPot.Get()), half = guide->rectPot->Size() * 0.5f;
+        auto brightness = [&](float x, float y) {
+            SDL_Color px = h().PixelAt(int(x), int(y));
+            return int(px.r) + px.g + px.b;
+        };
+        EXPECT_LT(brightness(c.x - half.x + 3, c.y - half.y + 3), 400) << "top-left corner";
+        EXPECT_LT(brightness(c.x + half.x - 4, c.y + half.y - 4), 400) << "bottom-right corner";
+        EXPECT_GT(brightness(c.x, c.y - half.y * 0.5f), 450) << "the button itself shows undimmed";
+    }
 
     // The mask takes every other tap: the add button below it does nothing.
     ASSERT_TRUE(TapAt(home->node(), "BarRoot/RoleEditBar/btnAddItem"));
