@@ -7,7 +7,7 @@ build_dir="$1"; shift
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libjpeg-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libdeflate-dev libjpeg-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libutf8proc-dev libunibreak-dev libhwy-dev libpixman-1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin librsvg2-dev libcairo2-dev

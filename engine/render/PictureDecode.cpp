@@ -3,7 +3,9 @@
 #include "engine/io/Files.hpp"
 
 #include <fmt/format.h>
+#include <emmintrin.h>
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -120,10 +124,191 @@ SDL_Surface* PixelsFor(int w, int h, std::vector<std::uint8_t>* into) {
     return SDL_CreateRGBSurfaceWithFormatFrom(into->data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
+
+// The pictures this game ships are 8-bit RGB or RGBA, not interlaced. For those, the compressed
+// stream is inflated in one call by libdeflate (several times faster than zlib's streaming
+// inflate) straight into the pixel buffer, and the rows are unfiltered there. Anything else, or
+// anything that does not check out, goes to libpng, which also names the damage.
+
+struct Inflater {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Inflater() { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor* ThreadInflater() {
+    thread_local Inflater inflater;
+    return inflater.d;
+}
+
+/// One pixel of `bpp` (3 or 4) bytes at a time in 16-bit lanes: the filters that depend on the
+/// pixel to the left cannot run wider than that.
+__m128i LoadPixel(const std::uint8_t* p, int bpp) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, std::size_t(bpp));
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+}
+
+void StorePixel(std::uint8_t* p, __m128i v, int bpp) {
+    const std::uint32_t bits = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    std::memcpy(p, &bits, std::size_t(bpp));
+}
+
+__m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+/// Undoes one row's filter: `in` the filtered bytes, `prev` the previous unfiltered row (zeros
+/// above the first), `out` this row unfiltered. False for an unknown filter type.
+bool Unfilter(int type, const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out, std::size_t bytes, int bpp) {
+    const std::size_t n = bytes / std::size_t(bpp);
+    switch (type) {
+        case 0: std::memcpy(out, in, bytes); return true;
+        case 1: {
+            __m128i a = _mm_setzero_si128();
+            for (std::size_t i = 0; i < n; ++i) {
+                a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i * bpp, bpp), a), _mm_set1_epi16(0xFF));
+                StorePixel(out + i * bpp, a, bpp);
+            }
+            return true;
+        }
+        case 2:
+            for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(in[i] + prev[i]);
+            return true;
+        case 3: {
+            __m128i a = _mm_setzero_si128();
+            for (std::size_t i = 0; i < n; ++i) {
+                const __m128i b = LoadPixel(prev + i * bpp, bpp);
+                a = _mm_add_epi16(LoadPixel(in + i * bpp, bpp), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
+                a = _mm_and_si128(a, _mm_set1_epi16(0xFF));
+                StorePixel(out + i * bpp, a, bpp);
+            }
+            return true;
+        }
+        case 4: {
+            __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+            for (std::size_t i = 0; i < n; ++i) {
+                const __m128i b = LoadPixel(prev + i * bpp, bpp);
+                // p = a + b - c; the distances to a, b and c are |b - c|, |a - c| and |a + b - 2c|.
+                const __m128i pa = Abs16(_mm_sub_epi16(b, c)), pb = Abs16(_mm_sub_epi16(a, c));
+                const __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+                // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
+                const __m128i useA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
+                                                      _mm_set1_epi16(-1));
+                const __m128i useB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
+                const __m128i bc = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
+                const __m128i pred = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, bc));
+                c = b;
+                a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i * bpp, bpp), pred), _mm_set1_epi16(0xFF));
+                StorePixel(out + i * bpp, a, bpp);
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+/// The fast path, or null (nothing allocated that is not freed) for libpng to take over.
+SDL_Surface* DecodePlainPng(const std::uint8_t* data, std::size_t size, const PictureHeader& header,
+                            std::vector<std::uint8_t>* into) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || BigEndian32(data + 8) != 13) return nullptr;
+    const std::uint8_t* ihdr = data + 16;
+    const int depth = ihdr[8], colour = ihdr[9];
+    if (depth != 8 || (colour != 2 && colour != 6) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0) return nullptr;
+    if (libdeflate_crc32(0, data + 12, 17) != BigEndian32(data + 29)) return nullptr;
+    const std::size_t w = std::size_t(header.width), h = std::size_t(header.height);
+    if (BigEndian32(ihdr) != w || BigEndian32(ihdr + 4) != h) return nullptr;
+    const int bpp = colour == 6 ? 4 : 3;
+
+    // The compressed stream, from IDAT chunks that follow each other; a transparency chunk before
+    // them would add alpha to an RGB picture.
+    struct Span {
+        const std::uint8_t* bytes;
+        std::size_t length;
+    };
+    std::vector<Span> spans;
+    std::size_t streamBytes = 0;
+    for (std::size_t at = 33; at + 12 <= size;) {
+        const std::size_t length = BigEndian32(data + at);
+        if (length > size - at - 12) return nullptr;
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (libdeflate_crc32(0, type, length + 4) != BigEndian32(type + 4 + length)) return nullptr;
+            spans.push_back({type + 4, length});
+            streamBytes += length;
+        } else if (!spans.empty() || std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        } else if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0) {
+            return nullptr;
+        }
+        at += length + 12;
+    }
+    if (spans.empty()) return nullptr;
+    std::unique_ptr<std::uint8_t[]> joined;
+    const std::uint8_t* stream = spans.front().bytes;
+    if (spans.size() > 1) {
+        joined.reset(new (std::nothrow) std::uint8_t[streamBytes]);
+        if (!joined) return nullptr;
+        std::size_t at = 0;
+        for (const Span& span : spans) std::memcpy(joined.get() + at, span.bytes, span.length), at += span.length;
+        stream = joined.get();
+    }
+
+    // Inflated at the end of the pixel buffer, so each row's pixels land before the filtered
+    // bytes still to be read: row y's pixels end at 4w(y+1), its successor's bytes start later.
+    const std::size_t rowIn = w * std::size_t(bpp), inflated = h * (rowIn + 1), pixels = h * w * 4;
+    const std::size_t total = std::max(pixels, inflated);
+    std::uint8_t* buffer = nullptr;
+    if (into) {
+        into->resize(total);
+        buffer = into->data();
+    } else {
+        buffer = static_cast<std::uint8_t*>(SDL_malloc(total));
+        if (!buffer) return nullptr;
+    }
+    auto giveUp = [&]() -> SDL_Surface* {
+        if (!into) SDL_free(buffer);
+        return nullptr;
+    };
+    std::uint8_t* filtered = buffer + (total - inflated);
+    if (libdeflate_zlib_decompress(ThreadInflater(), stream, streamBytes, filtered, inflated, nullptr) !=
+        LIBDEFLATE_SUCCESS)
+        return giveUp();
+    // Two rows of unfiltered bytes (the filters read the row above as it was before any
+    // alpha was added), with room for a whole pixel past the end.
+    std::vector<std::uint8_t> rows(2 * (rowIn + 4), 0);
+    std::uint8_t* prev = rows.data();
+    std::uint8_t* cur = rows.data() + rowIn + 4;
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = filtered + y * (rowIn + 1);
+        if (!Unfilter(in[0], in + 1, prev, cur, rowIn, bpp)) return giveUp();
+        std::uint8_t* out = buffer + y * w * 4;
+        if (bpp == 4) {
+            std::memcpy(out, cur, rowIn);
+        } else {
+            for (std::size_t x = 0; x < w; ++x) {
+                out[x * 4] = cur[x * 3];
+                out[x * 4 + 1] = cur[x * 3 + 1];
+                out[x * 4 + 2] = cur[x * 3 + 2];
+                out[x * 4 + 3] = 0xFF;
+            }
+        }
+        std::swap(prev, cur);
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(buffer, int(w), int(h), 32, int(w * 4), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return giveUp();
+    if (into) {
+        into->resize(pixels);  // shrinking keeps the memory where the surface points
+    } else {
+        surface->flags &= ~Uint32(SDL_PREALLOC);  // the surface owns the buffer and frees it
+    }
+    return surface;
+}
+
 /// Any PNG (palette, grey, 16-bit, interlaced, with or without transparency) as straight RGBA
 /// bytes: 16-bit channels keep their high byte, a transparency chunk becomes alpha.
 SDL_Surface* DecodePng(const std::uint8_t* data, std::size_t size, const PictureHeader& header, std::string& error,
                        std::vector<std::uint8_t>* into) {
+    if (SDL_Surface* plain = DecodePlainPng(data, size, header, into)) return plain;
     PngSource source{data, size, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

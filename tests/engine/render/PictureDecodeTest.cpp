@@ -5,6 +5,7 @@
 #include "tests/support/TempFolder.hpp"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -44,6 +45,9 @@ struct PngKind {
     int depth;
     bool interlaced = false;
     bool transparency = false;  // a tRNS chunk: palette alphas, or one keyed grey or RGB value
+    int filter = 0;             // one PNG_FILTER_* for every row; 0 lets libpng choose
+    bool noisy = false;         // scrambled samples, so that no filter predicts them exactly
+    png_size_t chunkBytes = 0;  // the largest IDAT chunk; 0 for libpng's default
 };
 
 std::string WritePng(const PngKind& kind, int w, int h) {
@@ -58,6 +62,8 @@ std::string WritePng(const PngKind& kind, int w, int h) {
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
     };
     png_set_write_fn(png, &out, append, [](png_structp) {});
+    if (kind.filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, kind.filter);
+    if (kind.chunkBytes) png_set_compression_buffer_size(png, kind.chunkBytes);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), kind.depth, kind.colour,
                  kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -90,6 +96,7 @@ std::string WritePng(const PngKind& kind, int w, int h) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < channels; ++c) {
                 int v = (x * 7 + y * 13 + c * 29) % levels;
+                if (kind.noisy) v = int((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u ^ unsigned(c) * 97u) >> 7) % levels;
                 if (kind.transparency && kind.colour != PNG_COLOR_TYPE_PALETTE && (x + y) % 3 == 0)
                     v = c == 0 && kind.colour == PNG_COLOR_TYPE_RGB ? 0 : c == 2 ? 0 : levels - 1;  // the keyed value
                 png_bytep at = rows[size_t(y)] + size_t(x * channels + c) * size_t(bytes);
@@ -281,6 +288,39 @@ TEST(PictureDecode, EveryKindOfPngDecodesToTheSamePixelsAsSdlImage) {
                 EXPECT_TRUE(px[0] == v && px[1] == v && px[2] == v) << x << "," << y;
             }
         }
+}
+
+TEST(PictureDecode, EightBitPngsDecodeAlikeWhateverFilterTheirRowsUse) {
+    // The game's own pictures take a faster path than libpng: every row filter, on both channel
+    // counts, at widths of one pixel and more, from one compressed chunk or many.
+    const struct {
+        const char* name;
+        int filter;
+    } filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB}, {"up", PNG_FILTER_UP},
+                   {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
+    for (const auto& f : filters)
+        for (int colour : {PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_RGB})
+            for (int w : {1, 37})
+                for (png_size_t chunk : {png_size_t(0), png_size_t(64)}) {
+                    SCOPED_TRACE(fmt::format("{} {} {} wide, chunks of {}", f.name, colour == PNG_COLOR_TYPE_RGB ? "RGB" : "RGBA",
+                                             w, chunk));
+                    PngKind kind{"", colour, 8};
+                    kind.filter = f.filter;
+                    kind.noisy = true;
+                    kind.chunkBytes = chunk;
+                    std::string bytes = WritePng(kind, w, 23);
+                    ASSERT_FALSE(bytes.empty());
+                    std::string error;
+                    Surface s = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error);
+                    ASSERT_TRUE(s) << error;
+                    std::vector<std::uint8_t> into;
+                    Surface packed = DecodePicture(bytes.data(), bytes.size(), PictureLimits::Texture(), error, &into);
+                    ASSERT_TRUE(packed) << error;
+                    EXPECT_EQ(into.size(), size_t(w) * 23 * 4);
+                    const std::vector<int> reference = ShownBySdlImage(bytes);
+                    EXPECT_EQ(Shown(s.get()), reference);
+                    EXPECT_EQ(Shown(packed.get()), reference);
+                }
 }
 
 TEST(PictureDecode, JpegsDecodeToTheColoursTheyHold) {
