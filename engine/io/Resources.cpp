@@ -344,6 +344,13 @@ void Resources::KeepSprite(std::string_view name, std::shared_ptr<Sprite> sprite
     if (sprite) S().sprites[std::string(name)] = std::move(sprite);
 }
 
+void Resources::PrepareSpritesDecodedOnFirstDraw(const std::vector<std::string>& names) {
+    auto& s = S();
+    for (const auto& n : names)
+        if (!n.empty() && !s.sprites.count(n) && !s.prefetched.count(PackedSpritePath(n)))
+            if (auto sprite = SpriteDecodedOnFirstDraw(n)) s.sprites[n] = std::move(sprite);
+}
+
 void Resources::PreloadSprites(const std::vector<std::string>& names) {
     auto& s = S();
     LoadSpriteInfo();

@@ -44,6 +44,10 @@ public:
     /// be decoded one after the other. A picture that does not decode is left to LoadSprite,
     /// which logs it. Main thread only.
     static void PreloadSprites(const std::vector<std::string>& names);
+    /// Keeps sprites for `names` not loaded yet whose pictures are decoded when first drawn (on
+    /// the CPU path; elsewhere LoadSprite decodes them as before): for pictures of nodes that
+    /// start hidden. Main thread only.
+    static void PrepareSpritesDecodedOnFirstDraw(const std::vector<std::string>& names);
     /// Sprite geometry from the baked metadata (trim offset, canvas, density), if there is any.
     struct SpriteInfo {
         std::string file;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -28,42 +29,59 @@ const nlohmann::json* Parsed(const std::string& name) {
     return slot.is_discarded() ? nullptr : &slot;
 }
 
-/// The sprites a template and the templates it nests name, gathered once per template.
-std::unordered_map<std::string, std::vector<std::string>>& SpriteNames() {
-    static std::unordered_map<std::string, std::vector<std::string>> names;
+/// The sprites a template and the templates it nests name, gathered once per template: those
+/// shown when it is built, and those under a node that starts hidden.
+struct TemplateSprites {
+    std::vector<std::string> shown, hidden;
+};
+
+std::unordered_map<std::string, TemplateSprites>& SpriteNames() {
+    static std::unordered_map<std::string, TemplateSprites> names;
     return names;
 }
 
-void CollectSprites(const nlohmann::json& j, std::vector<std::string>& out, std::vector<std::string>& nested, int depth) {
+void CollectSprites(const nlohmann::json& j, TemplateSprites& out, bool hidden, std::vector<std::string>& nested,
+                    int depth) {
     if (depth > 64) return;
     if (j.is_array()) {
-        for (const auto& e : j) CollectSprites(e, out, nested, depth + 1);
+        for (const auto& e : j) CollectSprites(e, out, hidden, nested, depth + 1);
         return;
     }
     if (!j.is_object()) return;
+    // A node's "active" flag sits beside its components and children, so it is known before them.
+    if (auto active = j.find("active"); active != j.end() && active->is_boolean() && !active->get<bool>()) hidden = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it->is_string()) {
-            CollectSprites(*it, out, nested, depth + 1);
+            CollectSprites(*it, out, hidden, nested, depth + 1);
         } else if (it.key() == "sprite") {
-            out.push_back(it->get<std::string>());
+            (hidden ? out.hidden : out.shown).push_back(it->get<std::string>());
         } else if (it.key() == "template") {
             std::string name = it->get<std::string>();
             if (std::find(nested.begin(), nested.end(), name) != nested.end()) continue;
             nested.push_back(name);
-            if (const nlohmann::json* other = Parsed(name)) CollectSprites(*other, out, nested, depth + 1);
+            if (const nlohmann::json* other = Parsed(name)) CollectSprites(*other, out, hidden, nested, depth + 1);
+            nested.pop_back();
         }
     }
 }
 
-/// Decodes the pictures of a template together before it is built, rather than one after the
-/// other as its images ask for them.
+/// Decodes the pictures a template shows together before it is built, rather than one after
+/// the other as its images ask for them. Pictures under nodes that start hidden (effects,
+/// transitions, pop-up parts) are decoded when they are first drawn.
 void PreloadSpritesOf(const std::string& name, const nlohmann::json& j) {
     auto [it, fresh] = SpriteNames().try_emplace(name);
     if (fresh) {
         std::vector<std::string> nested{name};
-        CollectSprites(j, it->second, nested, 0);
+        TemplateSprites& names = it->second;
+        CollectSprites(j, names, false, nested, 0);
+        // A picture that is also shown somewhere is decoded with the shown ones.
+        // Each name once, in the order the template names them.
+        std::unordered_set<std::string> seen;
+        std::erase_if(names.shown, [&](const std::string& n) { return !seen.insert(n).second; });
+        std::erase_if(names.hidden, [&](const std::string& n) { return !seen.insert(n).second; });
     }
-    Resources::PreloadSprites(it->second);
+    Resources::PreloadSprites(it->second.shown);
+    Resources::PrepareSpritesDecodedOnFirstDraw(it->second.hidden);
 }
 
 void ApplyRect(Node& node, const nlohmann::json& j) {

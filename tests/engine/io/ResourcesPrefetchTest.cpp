@@ -2,6 +2,9 @@
 #include "engine/io/Resources.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Recolour.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/template/Template.hpp"
+#include "engine/core/Node.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "tests/support/TestSupport.hpp"
 
@@ -95,4 +98,35 @@ TEST_F(ResourcesPrefetch, AnotherRootOrASmallerTextureLimitIsNotBypassed) {
     PictureLimits::SetMaxTextureSide(side);
     Resources::Reset();
     Log::SetEcho(true);
+}
+
+TEST_F(ResourcesPrefetch, PicturesOfNodesThatStartHiddenAreDecodedWhenFirstDrawn) {
+    TempFolder root;
+    WriteRoot(root.Path(), 12, 8, {0, 200, 0, 255});
+    std::ofstream(root.Path() + "/layouts/Hidden.json")
+        << R"({"name": "Hidden", "rect": {"stretch": true}, "components": [{"type": "Canvas"}],
+             "children": [{"name": "effect", "active": false, "rect": {"stretch": true},
+                           "children": [{"name": "b", "rect": {"stretch": true},
+                                         "components": [{"type": "Image", "sprite": "b"}]}]}]})";
+    Resources::SetRoot(root.Path());
+    Templates::ClearCache();
+    Node* hidden = Templates::InstantiateUnder("Hidden", h().root());
+    ASSERT_NE(hidden, nullptr);
+    auto sprite = Resources::LoadedSprite("b");
+    ASSERT_TRUE(sprite && sprite->texture);
+    EXPECT_EQ(sprite->size, Vec2(6, 4)) << "its size is read from the file's header";
+    // Where pictures are composited on the CPU nothing is decoded yet; the GL path decodes at once.
+    const bool later = Texture::deferUploads;
+    EXPECT_EQ(!sprite->texture->cpuPixels() && !sprite->texture->uploaded(), later);
+
+    hidden->Find("effect")->SetActive(true);
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(sprite->texture->uploaded());
+    SDL_Color shown = h().PixelAtWorld({540, 960});
+    EXPECT_GT(shown.g, 150);
+    EXPECT_LT(shown.r, 50);
+    Node::Destroy(hidden);
+    h().Step();
+    Templates::ClearCache();
+    Resources::Reset();
 }
