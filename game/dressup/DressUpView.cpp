@@ -273,14 +273,13 @@ std::vector<std::string> DressUpView::PicturesInView() const {
             add(piece->ImgName);
     // The studio opens in dress-up mode: the close-up's own layers are decoded when first drawn.
     for (const std::string& name : RoleBody::PicturesShownIn(*_curRoleData, PrimpType::DressUp)) add(name);
-    // Both bars are built on opening: their tabs and the lists of their first tabs.
+    // The dress-up bar shows on opening: its tabs and the list of its first tab. The make-up
+    // bar is built hidden; its icons are decoded when it first shows.
     if (types)
-        for (PrimpType p : {PrimpType::DressUp, PrimpType::MakeUp})
-            for (const TypeData* t : types->GetDataListByOpenPrimpType(p)) add(t->ImgIcon);
+        for (const TypeData* t : types->GetDataListByOpenPrimpType(PrimpType::DressUp)) add(t->ImgIcon);
     if (lists)
-        for (GoodsType first : {GoodsType::Body, GoodsType::Blusher})
-            for (const ShopListData* l : lists->GetDataListByType(first))
-                if (l->IsOpen) add(l->ImgIcon);
+        for (const ShopListData* l : lists->GetDataListByType(GoodsType::Body))
+            if (l->IsOpen) add(l->ImgIcon);
     return names;
 }
 

@@ -192,7 +192,9 @@ void TgItem::SetIcon(eng::Image* img, const std::string& name, bool native) {
         return;
     }
     // Icons are packed: delivered inside the call, from the picture cache after the first time.
-    TextureTool::getInstance().LoadSprite(img, name, true, [native](eng::Image* shown, std::shared_ptr<eng::Sprite> s) {
+    // One not decoded yet is decoded when first drawn, so the cells of a hidden bar or scrolled
+    // out of a list cost nothing until they show.
+    TextureTool::getInstance().LoadHiddenLocalSprite(img, name, [native](eng::Image* shown, std::shared_ptr<eng::Sprite> s) {
         if (!shown || !s) return;
         shown->sprite = std::move(s);
         if (native) shown->SetNativeSize();
