@@ -140,32 +140,37 @@ libdeflate_decompressor* ThreadInflater() {
     return inflater.d;
 }
 
-/// One pixel of `bpp` (3 or 4) bytes at a time in 16-bit lanes: the filters that depend on the
+/// One pixel of `Bpp` (3 or 4) bytes at a time in 16-bit lanes: the filters that depend on the
 /// pixel to the left cannot run wider than that.
-__m128i LoadPixel(const std::uint8_t* p, int bpp) {
+template <int Bpp>
+__m128i LoadPixel(const std::uint8_t* p) {
     std::uint32_t v = 0;
-    std::memcpy(&v, p, std::size_t(bpp));
+    std::memcpy(&v, p, Bpp);
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
 }
 
-void StorePixel(std::uint8_t* p, __m128i v, int bpp) {
+template <int Bpp>
+void StorePixel(std::uint8_t* p, __m128i v) {
     const std::uint32_t bits = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(p, &bits, std::size_t(bpp));
+    std::memcpy(p, &bits, Bpp);
 }
 
 __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
 /// Undoes one row's filter: `in` the filtered bytes, `prev` the previous unfiltered row (zeros
 /// above the first), `out` this row unfiltered. False for an unknown filter type.
-bool Unfilter(int type, const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out, std::size_t bytes, int bpp) {
-    const std::size_t n = bytes / std::size_t(bpp);
+template <int Bpp>
+bool Unfilter(int type, const std::uint8_t* __restrict in, const std::uint8_t* __restrict prev,
+              std::uint8_t* __restrict out, std::size_t bytes) {
+    const std::size_t n = bytes / Bpp;
+    const __m128i low = _mm_set1_epi16(0xFF);
     switch (type) {
         case 0: std::memcpy(out, in, bytes); return true;
         case 1: {
             __m128i a = _mm_setzero_si128();
             for (std::size_t i = 0; i < n; ++i) {
-                a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i * bpp, bpp), a), _mm_set1_epi16(0xFF));
-                StorePixel(out + i * bpp, a, bpp);
+                a = _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), a), low);
+                StorePixel<Bpp>(out + i * Bpp, a);
             }
             return true;
         }
@@ -175,29 +180,28 @@ bool Unfilter(int type, const std::uint8_t* in, const std::uint8_t* prev, std::u
         case 3: {
             __m128i a = _mm_setzero_si128();
             for (std::size_t i = 0; i < n; ++i) {
-                const __m128i b = LoadPixel(prev + i * bpp, bpp);
-                a = _mm_add_epi16(LoadPixel(in + i * bpp, bpp), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
-                a = _mm_and_si128(a, _mm_set1_epi16(0xFF));
-                StorePixel(out + i * bpp, a, bpp);
+                const __m128i b = LoadPixel<Bpp>(prev + i * Bpp);
+                a = _mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
+                a = _mm_and_si128(a, low);
+                StorePixel<Bpp>(out + i * Bpp, a);
             }
             return true;
         }
         case 4: {
             __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
             for (std::size_t i = 0; i < n; ++i) {
-                const __m128i b = LoadPixel(prev + i * bpp, bpp);
+                const __m128i b = LoadPixel<Bpp>(prev + i * Bpp);
                 // p = a + b - c; the distances to a, b and c are |b - c|, |a - c| and |a + b - 2c|.
                 const __m128i pa = Abs16(_mm_sub_epi16(b, c)), pb = Abs16(_mm_sub_epi16(a, c));
                 const __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
                 // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
-                const __m128i useA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
-                                                      _mm_set1_epi16(-1));
-                const __m128i useB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
-                const __m128i bc = _mm_or_si128(_mm_and_si128(useB, b), _mm_andnot_si128(useB, c));
-                const __m128i pred = _mm_or_si128(_mm_and_si128(useA, a), _mm_andnot_si128(useA, bc));
+                const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+                const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+                const __m128i bc = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+                const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
                 c = b;
-                a = _mm_and_si128(_mm_add_epi16(LoadPixel(in + i * bpp, bpp), pred), _mm_set1_epi16(0xFF));
-                StorePixel(out + i * bpp, a, bpp);
+                a = _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), pred), low);
+                StorePixel<Bpp>(out + i * Bpp, a);
             }
             return true;
         }
@@ -279,7 +283,8 @@ SDL_Surface* DecodePlainPng(const std::uint8_t* data, std::size_t size, const Pi
     std::uint8_t* cur = rows.data() + rowIn + 4;
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* in = filtered + y * (rowIn + 1);
-        if (!Unfilter(in[0], in + 1, prev, cur, rowIn, bpp)) return giveUp();
+        if (!(bpp == 4 ? Unfilter<4>(in[0], in + 1, prev, cur, rowIn) : Unfilter<3>(in[0], in + 1, prev, cur, rowIn)))
+            return giveUp();
         std::uint8_t* out = buffer + y * w * 4;
         if (bpp == 4) {
             std::memcpy(out, cur, rowIn);
