@@ -140,57 +140,76 @@ libdeflate_decompressor* ThreadInflater() {
     return inflater.d;
 }
 
-/// One pixel of `Bpp` (3 or 4) bytes at a time in 16-bit lanes: the filters that depend on the
-/// pixel to the left cannot run wider than that.
+/// One pixel in 16-bit lanes: the filters that depend on the pixel to the left cannot run wider
+/// than that. A source pixel is `Bpp` (3 or 4) bytes; what is written is always 4 bytes.
 template <int Bpp>
 __m128i LoadPixel(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, Bpp);
+    std::uint32_t v;
+    if constexpr (Bpp == 4) {
+        std::memcpy(&v, p, 4);
+    } else {
+        // Assembled in a register: three bytes copied through memory would be read back as
+        // four before the store has landed, which stalls every pixel.
+        v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    }
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
 }
 
+/// Writes a pixel as RGBA; a 3-byte source is opaque.
 template <int Bpp>
 void StorePixel(std::uint8_t* p, __m128i v) {
-    const std::uint32_t bits = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(p, &bits, Bpp);
+    std::uint32_t bits = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    if constexpr (Bpp == 3) bits |= 0xFF000000u;
+    std::memcpy(p, &bits, 4);
 }
 
 __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-/// Undoes one row's filter: `in` the filtered bytes, `prev` the previous unfiltered row (zeros
-/// above the first), `out` this row unfiltered. False for an unknown filter type.
+/// Undoes one row's filter, writing RGBA: `in` the filtered bytes (`Bpp` per pixel), `above` the
+/// row above as written (zeros over the first), `out` this row. The three filters that look at
+/// the left neighbour read it from what they just wrote; for a 3-byte source the fourth lane
+/// runs along unused and is replaced by opaque alpha. `out` may lie before `in` in one buffer,
+/// as long as each pixel's bytes are read before the pixels before them are written over them:
+/// every pixel is read before it is written. False for an unknown filter type.
 template <int Bpp>
-bool Unfilter(int type, const std::uint8_t* __restrict in, const std::uint8_t* __restrict prev,
-              std::uint8_t* __restrict out, std::size_t bytes) {
-    const std::size_t n = bytes / Bpp;
+bool Unfilter(int type, const std::uint8_t* in, const std::uint8_t* above, std::uint8_t* out, std::size_t w) {
     const __m128i low = _mm_set1_epi16(0xFF);
     switch (type) {
-        case 0: std::memcpy(out, in, bytes); return true;
+        case 0:
+            if constexpr (Bpp == 4) {
+                std::memmove(out, in, w * 4);
+            } else {
+                for (std::size_t i = 0; i < w; ++i) StorePixel<3>(out + i * 4, LoadPixel<3>(in + i * 3));
+            }
+            return true;
         case 1: {
             __m128i a = _mm_setzero_si128();
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < w; ++i) {
                 a = _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), a), low);
-                StorePixel<Bpp>(out + i * Bpp, a);
+                StorePixel<Bpp>(out + i * 4, a);
             }
             return true;
         }
         case 2:
-            for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(in[i] + prev[i]);
+            for (std::size_t i = 0; i < w; ++i) {
+                const __m128i b = LoadPixel<4>(above + i * 4);
+                StorePixel<Bpp>(out + i * 4, _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), b), low));
+            }
             return true;
         case 3: {
             __m128i a = _mm_setzero_si128();
-            for (std::size_t i = 0; i < n; ++i) {
-                const __m128i b = LoadPixel<Bpp>(prev + i * Bpp);
+            for (std::size_t i = 0; i < w; ++i) {
+                const __m128i b = LoadPixel<4>(above + i * 4);
                 a = _mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), _mm_srli_epi16(_mm_add_epi16(a, b), 1));
                 a = _mm_and_si128(a, low);
-                StorePixel<Bpp>(out + i * Bpp, a);
+                StorePixel<Bpp>(out + i * 4, a);
             }
             return true;
         }
         case 4: {
             __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
-            for (std::size_t i = 0; i < n; ++i) {
-                const __m128i b = LoadPixel<Bpp>(prev + i * Bpp);
+            for (std::size_t i = 0; i < w; ++i) {
+                const __m128i b = LoadPixel<4>(above + i * 4);
                 // p = a + b - c; the distances to a, b and c are |b - c|, |a - c| and |a + b - 2c|.
                 const __m128i pa = Abs16(_mm_sub_epi16(b, c)), pb = Abs16(_mm_sub_epi16(a, c));
                 const __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
@@ -201,7 +220,7 @@ bool Unfilter(int type, const std::uint8_t* __restrict in, const std::uint8_t* _
                 const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bc));
                 c = b;
                 a = _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(in + i * Bpp), pred), low);
-                StorePixel<Bpp>(out + i * Bpp, a);
+                StorePixel<Bpp>(out + i * 4, a);
             }
             return true;
         }
@@ -276,27 +295,16 @@ SDL_Surface* DecodePlainPng(const std::uint8_t* data, std::size_t size, const Pi
     if (libdeflate_zlib_decompress(ThreadInflater(), stream, streamBytes, filtered, inflated, nullptr) !=
         LIBDEFLATE_SUCCESS)
         return giveUp();
-    // Two rows of unfiltered bytes (the filters read the row above as it was before any
-    // alpha was added), with room for a whole pixel past the end.
-    std::vector<std::uint8_t> rows(2 * (rowIn + 4), 0);
-    std::uint8_t* prev = rows.data();
-    std::uint8_t* cur = rows.data() + rowIn + 4;
+    // Each row is unfiltered straight into its place in the buffer. Its pixels end before its
+    // successor's filtered bytes start, and within the row a pixel's 4 bytes never reach past
+    // the source bytes of the pixel after it.
+    const std::vector<std::uint8_t> zeros(w * 4, 0);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* in = filtered + y * (rowIn + 1);
-        if (!(bpp == 4 ? Unfilter<4>(in[0], in + 1, prev, cur, rowIn) : Unfilter<3>(in[0], in + 1, prev, cur, rowIn)))
-            return giveUp();
         std::uint8_t* out = buffer + y * w * 4;
-        if (bpp == 4) {
-            std::memcpy(out, cur, rowIn);
-        } else {
-            for (std::size_t x = 0; x < w; ++x) {
-                out[x * 4] = cur[x * 3];
-                out[x * 4 + 1] = cur[x * 3 + 1];
-                out[x * 4 + 2] = cur[x * 3 + 2];
-                out[x * 4 + 3] = 0xFF;
-            }
-        }
-        std::swap(prev, cur);
+        const std::uint8_t* above = y ? out - w * 4 : zeros.data();
+        if (!(bpp == 4 ? Unfilter<4>(in[0], in + 1, above, out, w) : Unfilter<3>(in[0], in + 1, above, out, w)))
+            return giveUp();
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(buffer, int(w), int(h), 32, int(w * 4), SDL_PIXELFORMAT_RGBA32);
