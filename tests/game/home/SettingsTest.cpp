@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
@@ -6,6 +7,7 @@
 #include "game/home/MenuView.hpp"
 #include "game/home/ReputationView.hpp"
 #include "game/home/SettingView.hpp"
+#include "game/shell/AudioView.hpp"
 #include "game/home/repuBox.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/widgets/NoticesView.hpp"
@@ -101,12 +103,21 @@ TEST_F(SettingsTest, NamesAreFilteredBeforeTheyAreStored) {
 TEST_F(SettingsTest, SwitchesStoreAndMusicFollowsAtOnce) {
     SettingView* s = OpenSettings();
     ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(Global::A && Global::A->_audioMusic);
+    EXPECT_FLOAT_EQ(Global::A->_audioMusic->volume, 1.f);
+    h().StepSeconds(2);  // earlier effects have finished
+    ASSERT_TRUE(Global::A->_playCache.empty());
     ASSERT_TRUE(h().TapNode(s->btnMusic->node()));
+    EXPECT_EQ(Global::A->_playCache.size(), 1u) << "a tap clicks while the sound is on";
     EXPECT_FALSE(Storage::Music());
+    EXPECT_FLOAT_EQ(Global::A->_audioMusic->volume, 0.f) << "the music falls silent at once";
     EXPECT_FALSE(s->btnMusic->node().Find("on")->activeSelf());
     ASSERT_TRUE(h().TapNode(s->btnSound->node()));
     EXPECT_FALSE(Storage::Sound());
+    h().StepSeconds(2);
+    ASSERT_TRUE(Global::A->_playCache.empty());
     ASSERT_TRUE(h().TapNode(s->btnPrivacyPolicy->node()));
+    EXPECT_TRUE(Global::A->_playCache.empty()) << "the next tap is silent";
     ASSERT_TRUE(h().TapNode(s->btnTermsOfUse->node()));
     ASSERT_EQ(device().openedUrls.size(), 2u);
     EXPECT_EQ(device().openedUrls[0], "https://example.com/atelier/policy.html");
