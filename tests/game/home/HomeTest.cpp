@@ -88,17 +88,6 @@ TEST_F(HomeScreenTest, FirstRunShowsTheModalGuideOverStartAndItsSpotOpensCardOne
     EXPECT_NEAR(pot.y, start.y, 1);
     EXPECT_NEAR(guide->rectPot->Size().x, home->btnStart->node().Size().x, 0.5f);
     ASSERT_TRUE(Capture("home_first_run_guide.png"));
-    // The hole is rounded like the highlight's frame: its corners are shaded, its middle is not.
-    {
-        const eng::Vec2 c = h().PixelOf(*guide->rectPot.Get()), half = guide->rectPot->Size() * 0.5f;
-        auto brightness = [&](float x, float y) {
-            SDL_Color px = h().PixelAt(int(x), int(y));
-            return int(px.r) + px.g + px.b;
-        };
-        EXPECT_LT(brightness(c.x - half.x + 3, c.y - half.y + 3), 400) << "top-left corner";
-        EXPECT_LT(brightness(c.x + half.x - 4, c.y + half.y - 4), 400) << "bottom-right corner";
-        EXPECT_GT(brightness(c.x, c.y - half.y * 0.5f), 450) << "the button itself shows undimmed";
-    }
 
     // The mask takes every other tap: the add button below it does nothing.
     ASSERT_TRUE(TapAt(home->node(), "BarRoot/RoleEditBar/btnAddItem"));
@@ -128,8 +117,14 @@ TEST_F(HomeScreenTest, TheModalGuideDimsEverythingButTheButtonItPointsAt) {
     ASSERT_TRUE(IsOpen("GuideView"));
     const eng::Vec2 start = h().PixelOf(home->btnStart->node());
     const float half = home->btnStart->node().Size().x * 0.5f * eng::Screen::WorldToPixel().a;
-    // Inside the button clear of the spot and hand, and on the backdrop above the button.
-    const eng::Vec2 probes[] = {{start.x - half * 0.8f, start.y}, {start.x, start.y - 300}};
+    // Inside the button clear of the spot and hand, on the backdrop above the button, and in two
+    // corners of the highlight's rectangle, outside its rounded frame.
+    const eng::Vec2 corner = guide->rectPot->Size() * (0.5f * eng::Screen::WorldToPixel().a);
+    const eng::Vec2 spot = h().PixelOf(*guide->rectPot.Get());
+    const eng::Vec2 probes[] = {{start.x - half * 0.8f, start.y},
+                                {start.x, start.y - 300},
+                                {spot.x - corner.x + 3, spot.y - corner.y + 3},
+                                {spot.x + corner.x - 4, spot.y + corner.y - 4}};
     auto read = [&](std::vector<SDL_Color>& out) {
         ASSERT_TRUE(h().Capture());
         for (eng::Vec2 p : probes) out.push_back(h().PixelAt(int(p.x), int(p.y)));
@@ -139,11 +134,13 @@ TEST_F(HomeScreenTest, TheModalGuideDimsEverythingButTheButtonItPointsAt) {
     guide->node().SetActive(false);
     read(bare);
     guide->node().SetActive(true);
-    ASSERT_EQ(guided.size(), 2u);
-    ASSERT_EQ(bare.size(), 2u);
+    ASSERT_EQ(guided.size(), 4u);
+    ASSERT_EQ(bare.size(), 4u);
     auto sum = [](SDL_Color c) { return int(c.r) + int(c.g) + int(c.b); };
     EXPECT_NEAR(sum(guided[0]), sum(bare[0]), 6) << "the target shows as it is";
     EXPECT_LT(sum(guided[1]), sum(bare[1]) * 3 / 4) << "the rest is dimmed";
+    EXPECT_LT(sum(guided[2]), sum(bare[2]) * 3 / 4) << "the hole is rounded like its frame: top-left";
+    EXPECT_LT(sum(guided[3]), sum(bare[3]) * 3 / 4) << "bottom-right";
 }
 
 TEST_F(HomeScreenTest, CreateGuideLetsTheTapThroughToTheAddButtonOnce) {
