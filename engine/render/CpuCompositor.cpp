@@ -4,6 +4,7 @@
 #include "engine/core/Node.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/Glint.hpp"
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RgbRows.hpp"
@@ -74,6 +75,10 @@ struct CpuCompositor::Op {
     int x = 0, y = 0;             // where `pic` lies, composite pixels
     SDL_Rect rect{0, 0, 0, 0};    // what the operation covers, composite pixels
     SDL_Color color{255, 255, 255, 255};
+    // A shine: the piece's rectangle on the target, unclipped (the band is placed over it), and
+    // where the band is in its sweep.
+    Vec2 glintFrom{0, 0}, glintTo{0, 0};
+    float glintPhase = 0.5f;
     std::vector<Op> children;
 };
 
@@ -301,6 +306,29 @@ struct Band {
     int y0, rows;
 };
 
+/// The glint band of a shine as a linear gradient of white, its alpha the band's light times
+/// the shine's strength, in the target's pixels: 0 and 1 of the gradient are the band's edges,
+/// its middle the brightest. Null when the piece has no size.
+pixman_image_t* GlintBand(const CpuCompositor::Op& op) {
+    const float w = op.glintTo.x - op.glintFrom.x, h = op.glintTo.y - op.glintFrom.y;
+    if (!(w > 0 && h > 0)) return nullptr;
+    // Along the sweep, `across` = g . (p - from), with g its gradient over the target's pixels.
+    const Vec2 g{1.f / ((1 + Glint::kSlant) * w), Glint::kSlant / ((1 + Glint::kSlant) * h)};
+    const float gg = g.x * g.x + g.y * g.y;
+    const float lo = Glint::Centre(op.glintPhase) - Glint::kHalfWidth, hi = lo + 2 * Glint::kHalfWidth;
+    auto at = [&](float across) { return Vec2{op.glintFrom.x + g.x * across / gg, op.glintFrom.y + g.y * across / gg}; };
+    const Vec2 p1 = at(lo), p2 = at(hi);
+    const pixman_point_fixed_t from{pixman_double_to_fixed(p1.x), pixman_double_to_fixed(p1.y)};
+    const pixman_point_fixed_t to{pixman_double_to_fixed(p2.x), pixman_double_to_fixed(p2.y)};
+    const uint16_t peak = uint16_t(std::lround(op.color.r * 257.0));  // the strength, opacity included
+    const pixman_gradient_stop_t stops[3] = {{pixman_double_to_fixed(0), {65535, 65535, 65535, 0}},
+                                             {pixman_double_to_fixed(0.5), {65535, 65535, 65535, peak}},
+                                             {pixman_double_to_fixed(1), {65535, 65535, 65535, 0}}};
+    pixman_image_t* band = pixman_image_create_linear_gradient(&from, &to, stops, 3);
+    if (band) pixman_image_set_repeat(band, PIXMAN_REPEAT_NONE);
+    return band;
+}
+
 void DrawOps(const std::vector<CpuCompositor::Op>& ops, pixman_image_t* dst, const SDL_Rect& clip, const Band& band, int depth,
              Scratch& scratch);
 
@@ -330,18 +358,25 @@ void DrawOp(const CpuCompositor::Op& op, pixman_image_t* dst, const SDL_Rect& cl
             return;
         }
         case Op::Shine: {
-            // Adds the highlight colour where the piece is opaque and leaves alpha alone, as the
-            // GPU's additive blend (source factor one for colour, zero for alpha) does.
-            auto w = [](Uint8 v) { return uint16_t(v * 257); };
-            pixman_color_t pc{w(op.color.r), w(op.color.g), w(op.color.b), 0};
-            pixman_image_t* src = pixman_image_create_solid_fill(&pc);
+            // The glint band's light, times the piece's coverage, into an alpha scratch; then each
+            // colour channel moves that share of the way to white and the alpha stays, as the
+            // GPU's LightenScreen blend does (pixman's screen with a source of no alpha).
+            pixman_image_t* glint = GlintBand(op);
+            if (!glint) return;
+            pixman_color_t white{65535, 65535, 65535, 0};
+            pixman_image_t* src = pixman_image_create_solid_fill(&white);
             ForStrips(*op.pic, op.x, op.y, r, [&](const Strip& st, const SDL_Rect& at, const SDL_Rect& rr) {
-                pixman_image_t* mask = st.opaque ? nullptr : Wrap(*op.pic, st);  // opaque: the whole colour
-                pixman_image_composite32(PIXMAN_OP_ADD, src, mask, dst, 0, 0, rr.x - at.x, rr.y - at.y, rr.x, rr.y - band.y0, rr.w,
+                pixman_image_t* light = pixman_image_create_bits(PIXMAN_a8, rr.w, rr.h, nullptr, 0);
+                if (!light) return;
+                pixman_image_t* cover = st.opaque ? nullptr : Wrap(*op.pic, st);  // opaque: the whole band
+                pixman_image_composite32(PIXMAN_OP_SRC, glint, cover, light, rr.x, rr.y, rr.x - at.x, rr.y - at.y, 0, 0, rr.w,
                                          rr.h);
-                if (mask) pixman_image_unref(mask);
+                pixman_image_composite32(PIXMAN_OP_SCREEN, src, light, dst, 0, 0, 0, 0, rr.x, rr.y - band.y0, rr.w, rr.h);
+                if (cover) pixman_image_unref(cover);
+                pixman_image_unref(light);
             });
             pixman_image_unref(src);
+            pixman_image_unref(glint);
             return;
         }
         case Op::Group: {
@@ -384,6 +419,8 @@ void Shift(std::vector<CpuCompositor::Op>& ops, int dx, int dy) {
     for (auto& op : ops) {
         op.x -= dx, op.y -= dy;
         op.rect.x -= dx, op.rect.y -= dy;
+        op.glintFrom.x -= float(dx), op.glintFrom.y -= float(dy);
+        op.glintTo.x -= float(dx), op.glintTo.y -= float(dy);
         Shift(op.children, dx, dy);
     }
 }
@@ -556,6 +593,9 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
             Op shine = op;
             shine.kind = Op::Shine;
             shine.color = Renderer::Premul(Color(k, k, k, 1), opacityOnly ? color.a / 255.f : 1.f);  // a tint is in the piece
+            shine.glintFrom = a;
+            shine.glintTo = b;
+            shine.glintPhase = material->shinePhase();
             lists.back()->push_back(shine);
             ++opCount_;
         }

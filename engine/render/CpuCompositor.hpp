@@ -19,7 +19,7 @@ struct NodeDrawInfo;
 /// Composites a subtree of pictures and clip masks on the CPU, the way the GL path would draw it:
 /// each piece scaled once to where it lands on the target (its sub-pixel offset built in),
 /// recoloured there, then laid OVER in horizontal bands spread over a worker pool, with clip
-/// masks as pixman mask operands and the shine as an additive pass. The result is one picture
+/// masks as pixman mask operands and the shine as a glint band that lightens. The result is one picture
 /// for one texture upload. A software GL spends its time filtering every layer again each frame;
 /// here a changed frame costs one plain blend per covered pixel.
 class CpuCompositor final {

@@ -1,5 +1,7 @@
 #include "engine/render/DrawContext.hpp"
 
+#include "engine/render/Glint.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,67 @@ void DrawContext::DrawSprite(const Sprite& s, const Affine& localToWorld, Rect l
     SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
     const SDL_Color c = Renderer::Premul(color, alpha);
     DrawTexturedRect(s.texture->get(), localToWorld, r, uv, c, BlendFor(*s.texture, c, blend));
+}
+
+void DrawContext::DrawGlint(const Sprite& s, const Affine& localToWorld, Rect local, float strength, float phase,
+                            float alpha) {
+    if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0 || strength <= 0 || alpha <= 0) return;
+    float kx = local.w / s.canvas.x, ky = local.h / s.canvas.y;
+    Rect r{local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+    float tw = float(s.texture->width()), th = float(s.texture->height());
+    SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
+    const Affine m = worldToPixel * localToWorld;
+    // The band's light is linear along the sweep on each side of its middle, and so is a colour
+    // interpolated over a triangle: the picture clipped to each half of the band, with the light
+    // at the corners, draws the band exactly.
+    const float centre = Glint::Centre(phase);
+    SDL_Vertex vertices[16];
+    int indices[36];
+    int vertexCount = 0, indexCount = 0;
+    for (int half = 0; half < 2; ++half) {
+        const float lo = half == 0 ? centre - Glint::kHalfWidth : centre;
+        const float hi = half == 0 ? centre : centre + Glint::kHalfWidth;
+        // The unit square (u right, v down) cut to lo <= across <= hi; convex, at most six corners.
+        Vec2 poly[8] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        int n = 4;
+        for (int side = 0; side < 2 && n >= 3; ++side) {
+            auto keeps = [&](Vec2 p) {
+                float a = Glint::Across(p.x, p.y);
+                return side == 0 ? a >= lo : a <= hi;
+            };
+            const float edge = side == 0 ? lo : hi;
+            Vec2 out[8];
+            int m2 = 0;
+            for (int i = 0; i < n; ++i) {
+                Vec2 p = poly[i], q = poly[(i + 1) % n];
+                bool inP = keeps(p), inQ = keeps(q);
+                if (inP) out[m2++] = p;
+                if (inP != inQ) {
+                    float ap = Glint::Across(p.x, p.y), aq = Glint::Across(q.x, q.y);
+                    float t = (edge - ap) / (aq - ap);
+                    out[m2++] = Lerp(p, q, t);
+                }
+            }
+            n = m2;
+            std::copy(out, out + n, poly);
+        }
+        if (n < 3) continue;
+        const int base = vertexCount;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = poly[i];
+            const Vec2 at = m.Apply({r.x + p.x * r.w, r.y + r.h - p.y * r.h});
+            const float light = strength * Glint::Light(Glint::Across(p.x, p.y), phase);
+            const SDL_Color c = Renderer::Premul(Color(light, light, light, 1), alpha);
+            vertices[vertexCount++] = {{at.x, at.y}, c, {uv.x + p.x * uv.w, uv.y + p.y * uv.h}};
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+            indices[indexCount++] = base;
+            indices[indexCount++] = base + i;
+            indices[indexCount++] = base + i + 1;
+        }
+    }
+    if (indexCount > 0)
+        renderer.DrawTriangles(s.texture->get(), vertices, vertexCount, indices, indexCount, LightenScreen());
 }
 
 void DrawContext::DrawSliced(const Sprite& s, const Affine& localToWorld, Rect local, Color color, float alpha,

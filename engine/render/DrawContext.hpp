@@ -34,6 +34,11 @@ public:
     /// Draws a sprite's picture placed inside `local` as its logical canvas maps to it.
     void DrawSprite(const Sprite& sprite, const Affine& localToWorld, Rect local, Color color, float alpha,
                     SDL_BlendMode blend);
+    /// The glint of a shining picture: `silhouette` (white where the picture is opaque, drawn where
+    /// `DrawSprite` would draw the picture) lightens what lies below over the band that `Glint`
+    /// places at `phase` (see LightenScreen), its middle moving `strength` of the way to white.
+    void DrawGlint(const Sprite& silhouette, const Affine& localToWorld, Rect local, float strength, float phase,
+                   float alpha);
     /// A nine-slice sprite stretched over `local`, its borders kept at their unit size.
     void DrawSliced(const Sprite& sprite, const Affine& localToWorld, Rect local, Color color, float alpha,
                     SDL_BlendMode blend);

@@ -16,7 +16,8 @@ std::vector<std::string> ClothingPropertyNames() {
     std::vector<std::string> names = {"_MainTex",         "_Color",           "_StencilComp",   "_Stencil",
                                       "_StencilOp",       "_StencilWriteMask", "_StencilReadMask", "_ColorMask",
                                       "_UseUIAlphaClip",  "_ClipRect",        "_UIMaskSoftnessX", "_UIMaskSoftnessY",
-                                      "_TextureSampleAdd", "_ShineStrength",   "_ShineWidth",    "_ShineSpeed"};
+                                      "_TextureSampleAdd", "_ShineStrength",   "_ShineWidth",    "_ShineSpeed",
+                                      "_ShinePhase"};
     while (names.size() < size_t(Material::kHueIndex)) names.push_back(fmt::format("_Reserved{}", names.size()));
     names.push_back("_HueShift");
     names.push_back("_Saturation");
@@ -30,13 +31,16 @@ Material::Material(std::string shader, std::vector<std::string> propertyNames)
     : shader_(std::move(shader)), names_(std::move(propertyNames)), values_(names_.size(), 0.f) {
     recolours_ = shader_ == kClothingShader;
     shineIndex_ = FindProperty("_ShineStrength");
+    phaseIndex_ = FindProperty("_ShinePhase");
 }
 
 std::shared_ptr<Material> Material::Clothing() {
     auto m = std::make_shared<Material>(kClothingShader, ClothingPropertyNames());
     m->values_[kSaturationIndex] = 1;
     m->values_[kValueIndex] = 1;
-    if (m->shineIndex_ >= 0) m->values_[m->shineIndex_] = 0.35f;
+    if (m->shineIndex_ >= 0) m->values_[m->shineIndex_] = kShinePeak;
+    // A shine switched on without a sweep shows its band across the middle of the picture.
+    if (m->phaseIndex_ >= 0) m->values_[m->phaseIndex_] = 0.5f;
     return m;
 }
 
@@ -129,7 +133,8 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 float Material::hueShift() const { return recolours_ && propertyCount() > kHueIndex ? values_[kHueIndex] : 0.f; }
 float Material::saturation() const { return recolours_ && propertyCount() > kSaturationIndex ? values_[kSaturationIndex] : 1.f; }
 float Material::value() const { return recolours_ && propertyCount() > kValueIndex ? values_[kValueIndex] : 1.f; }
-float Material::shineStrength() const { return shineIndex_ >= 0 ? Clamp01(values_[size_t(shineIndex_)]) : 0.35f; }
+float Material::shineStrength() const { return shineIndex_ >= 0 ? Clamp01(values_[size_t(shineIndex_)]) : kShinePeak; }
+float Material::shinePhase() const { return phaseIndex_ >= 0 ? Clamp01(values_[size_t(phaseIndex_)]) : 0.5f; }
 
 std::shared_ptr<Sprite> Material::DrawSprite(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite || !sprite->texture || !recolours_) return sprite;

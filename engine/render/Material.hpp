@@ -59,15 +59,20 @@ public:
     float saturation() const;
     float value() const;
     bool shineOn() const { return IsKeywordEnabled(kShineKeyword); }
-    /// Strength of the additive highlight (0..1 of white added where the picture is opaque).
+    /// Strength of the additive highlight: the share of white (0..1) the middle of the glint band
+    /// adds where the picture is opaque.
     float shineStrength() const;
+    /// Where the glint band is in its sweep across the picture, 0..1 (see Glint).
+    float shinePhase() const;
+    /// The clothing shader's highlight strength.
+    static constexpr float kShinePeak = 0.7f;
 
     /// The sprite to draw for `sprite` through this material: a recoloured variant (made on the
     /// CPU once per texture and values, then cached) or `sprite` itself when nothing is to be
     /// changed or the pixels cannot be read. Lives as long as the returned pointer is held.
     std::shared_ptr<Sprite> DrawSprite(const std::shared_ptr<Sprite>& sprite);
-    /// The highlight picture of `sprite` (white where it is opaque) for the additive shine pass,
-    /// or null when the shine is off.
+    /// The highlight picture of `sprite` (white where it is opaque) that the glint band is drawn
+    /// through, additively, or null when the shine is off.
     std::shared_ptr<Sprite> ShineSprite(const std::shared_ptr<Sprite>& sprite);
 
 private:
@@ -86,6 +91,7 @@ private:
     mutable uint64_t lookKeyVersion_ = 0;
     bool recolours_ = false;
     int shineIndex_ = -1;
+    int phaseIndex_ = -1;
     std::vector<Variant> variants_;
     std::vector<Variant> shines_;
 };

@@ -151,5 +151,9 @@ private:
 SDL_BlendMode PremultipliedBlend();
 /// Additive for premultiplied sources (highlight passes).
 SDL_BlendMode PremultipliedAdditive();
+/// Screen for a light of colour only (the source's alpha unused): each colour channel moves
+/// towards white by the source's value, d + s(1 - d), and the alpha is kept. Lightening every
+/// channel by the same share keeps a colour's hue, and nothing ever clips to white.
+SDL_BlendMode LightenScreen();
 
 }  // namespace eng

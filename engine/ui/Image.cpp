@@ -77,10 +77,8 @@ void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
     }
     auto drawn = material->DrawSprite(sprite);
     DrawPicture(*this, ctx, info, r, *drawn, color, PremultipliedBlend());
-    if (auto shine = material->ShineSprite(sprite)) {
-        float k = material->shineStrength();
-        DrawPicture(*this, ctx, info, r, *shine, Color(k, k, k, color.a), PremultipliedAdditive());
-    }
+    if (auto shine = material->ShineSprite(sprite))
+        ctx.DrawGlint(*shine, info.localToWorld, r, material->shineStrength(), material->shinePhase(), color.a * alpha);
 }
 
 void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kTag = "RoleBody";
 constexpr float kEffectSeconds = 1.f;
 constexpr float kSparkleCover = 95.f;
-constexpr const char* kShineStrength = "_ShineStrength";
+constexpr const char* kShinePhase = "_ShinePhase";
 
 /// The clothing categories and the material each one shares among its layers.
 struct MaterialSlot {
@@ -101,11 +101,6 @@ void RoleBody::EnsureCreated() {
 void RoleBody::CloneMaterials() {
     for (auto& material : Materials)
         if (material) material = material->Clone();
-    shinePeaks_.clear();
-    for (const auto& material : Materials) {
-        int index = material ? material->FindProperty(kShineStrength) : -1;
-        shinePeaks_.push_back(index >= 0 ? material->GetFloat(index) : 0.f);
-    }
 }
 
 void RoleBody::ChangeMtrHue() {
@@ -454,16 +449,15 @@ void RoleBody::ShowShineEffect(GoodsType gty, std::int32_t index) {
         material->EnableKeyword(eng::Material::kShineKeyword);
         if (std::find(shine.images.begin(), shine.images.end(), ref) == shine.images.end()) shine.images.push_back(ref);
     }
-    // The highlight swells and fades over the second instead of switching on and off.
+    // A band of light sweeps once across each piece over the second; the rest of the garment
+    // keeps its colour, so a look dressed whole never turns pale.
     for (const auto& slot : kMaterialSlots) {
         if (slot.gty != gty || slot.material >= Materials.size() || !Materials[slot.material]) continue;
         std::shared_ptr<eng::Material> material = Materials[slot.material];
-        const int strength = material->FindProperty(kShineStrength);
-        if (strength < 0) continue;
-        const float peak = shinePeaks_[slot.material];
-        shine.pulse = eng::Tween::Value(0.f, 1.f, kEffectSeconds, [material, strength, peak](float t) {
-                          material->SetFloat(strength, peak * std::sin(3.14159265f * t));
-                      })
+        const int phase = material->FindProperty(kShinePhase);
+        if (phase < 0) continue;
+        material->SetFloat(phase, 0.f);
+        shine.pulse = eng::Tween::Value(0.f, 1.f, kEffectSeconds, [material, phase](float t) { material->SetFloat(phase, t); })
                           ->SetEase(eng::Ease::Linear)
                           ->SetUpdate(true)
                           ->SetTarget(this);
@@ -483,11 +477,6 @@ void RoleBody::EndShine(GoodsType gty, bool sparkle) {
     if (shine.timer) shine.timer->Kill();
     for (auto& ref : shine.images)
         if (eng::Material* material = CustomMaterial(ref.Get())) material->DisableKeyword(eng::Material::kShineKeyword);
-    for (const auto& slot : kMaterialSlots) {
-        if (slot.gty != gty || slot.material >= Materials.size() || !Materials[slot.material]) continue;
-        const int strength = Materials[slot.material]->FindProperty(kShineStrength);
-        if (strength >= 0) Materials[slot.material]->SetFloat(strength, shinePeaks_[slot.material]);
-    }
     if (!sparkle) return;
     const ImageList* list = MutableImgList(gty);
     if (!list || shine.index < 0 || size_t(shine.index) >= list->size()) {
@@ -501,6 +490,14 @@ float RoleBody::ShineLevel(GoodsType gty) const {
     for (const auto& slot : kMaterialSlots) {
         if (slot.gty != gty || slot.material >= Materials.size() || !Materials[slot.material]) continue;
         return Materials[slot.material]->shineOn() ? Materials[slot.material]->shineStrength() : 0.f;
+    }
+    return 0.f;
+}
+
+float RoleBody::ShinePhase(GoodsType gty) const {
+    for (const auto& slot : kMaterialSlots) {
+        if (slot.gty != gty || slot.material >= Materials.size() || !Materials[slot.material]) continue;
+        return Materials[slot.material]->shineOn() ? Materials[slot.material]->shinePhase() : 0.f;
     }
     return 0.f;
 }

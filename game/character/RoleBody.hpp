@@ -143,6 +143,8 @@ public:
 
     /// The shine's current strength on a clothing category's material (0 when off or no material).
     float ShineLevel(GoodsType gty) const;
+    /// Where the glint band of a clothing category's shine is in its sweep, 0..1 (0 when off).
+    float ShinePhase(GoodsType gty) const;
 
 private:
     static std::vector<std::string> Pictures(const RoleBodyData& record, const PrimpType* shownIn);
@@ -167,8 +169,8 @@ private:
     static void SetOpacity(eng::Image* img, float alpha);
     std::int32_t Entry(GoodsType gty) const;
 
-    /// A category's shine in progress: the images whose keyword is on, the pulse of the
-    /// highlight and the timer that ends it.
+    /// A category's shine in progress: the images whose keyword is on, the sweep of the glint
+    /// band and the timer that ends it.
     struct Shine {
         GoodsType gty{};
         std::int32_t index = 0;
@@ -181,8 +183,6 @@ private:
     OrderedMap<GoodsType, ImageList*> _dicImgs;
     bool _is_show_makeup_effect = false;
     bool created_ = false;
-    /// The highlight strength each clothing material was made with: the peak of its pulse.
-    std::vector<float> shinePeaks_;
     std::vector<Shine> shines_;
     std::shared_ptr<eng::Tweener> lightTimer_;
     /// Categories whose default item is being put on right now: defaults that exclude each other

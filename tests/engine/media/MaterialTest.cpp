@@ -1,4 +1,6 @@
 #include "engine/core/Random.hpp"
+#include "engine/core/Hsv.hpp"
+#include "engine/render/Glint.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Recolour.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
@@ -54,23 +56,46 @@ TEST_F(MediaTest, SharedMaterialRecoloursEachTextureOnceAndNothingOnSteadyFrames
     EXPECT_EQ(RecolourStats::recolours, before + 2);
 }
 
-TEST_F(MediaTest, ShineBrightensAndSwitchingItOffRestoresTheExactColours) {
+namespace {
+/// Hue in degrees of a colour of bytes.
+float HueOf(SDL_Color c) {
+    Hsv<float> hsv = RgbToHsv(c.r / 255.f, c.g / 255.f, c.b / 255.f);
+    float h = hsv.h * 360.f;
+    return h < 0 ? h + 360.f : h;
+}
+}  // namespace
+
+// The shine is a band of light that sweeps across the picture: inside the band each channel moves
+// towards white by the same share, so the colour keeps its hue; outside it nothing changes, and a
+// band that has not come in yet (or has gone past) changes no pixel at all.
+TEST_F(MediaTest, TheGlintLightensOnlyItsBandAndKeepsTheHue) {
     auto mat = Material::Clothing();
     mat->SetFloat(Material::kHueIndex, 0.5f);
     Node* n = Place(canvas(), "Layer", {0, 0}, {200, 200});
     AddImage(*n, Solid({100, 60, 40, 255}))->material = mat;
+    const Vec2 middle{0, 0}, corners[2] = {{-95, 95}, {-95, -95}};
 
     ASSERT_TRUE(h().Capture());
-    SDL_Color plain = At({0, 0});
+    const SDL_Color plain = At(middle), plainCorner[2] = {At(corners[0]), At(corners[1])};
     mat->EnableKeyword(Material::kShineKeyword);
+    ASSERT_TRUE(mat->SetFloat("_ShinePhase", 0.5f));  // the band's middle across the picture's centre
     ASSERT_TRUE(h().Capture());
-    SDL_Color shining = At({0, 0});
-    EXPECT_GT(shining.r, plain.r + 40);
-    EXPECT_GT(shining.g, plain.g + 40);
-    EXPECT_GT(shining.b, plain.b + 40);
+    const SDL_Color lit = At(middle);
+    const float k = mat->shineStrength();
+    for (auto [was, now] : {std::pair{plain.r, lit.r}, std::pair{plain.g, lit.g}, std::pair{plain.b, lit.b}})
+        EXPECT_NEAR(now, was + k * (255 - was), 6) << "each channel moves the shine's share of the way to white";
+    EXPECT_NEAR(HueOf(lit), HueOf(plain), 2.f) << lit << " against " << plain;
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Near(At(corners[i]), plainCorner[i], 1)) << "outside the band: " << At(corners[i]);
+
+    for (float phase : {0.f, 1.f}) {
+        mat->SetFloat("_ShinePhase", phase);
+        ASSERT_TRUE(h().Capture());
+        EXPECT_TRUE(Near(At(middle), plain, 1)) << "phase " << phase << ": the band is wholly off the picture";
+    }
+    mat->SetFloat("_ShinePhase", 0.5f);
     mat->DisableKeyword(Material::kShineKeyword);
     ASSERT_TRUE(h().Capture());
-    SDL_Color after = At({0, 0});
+    const SDL_Color after = At(middle);
     EXPECT_EQ(after.r, plain.r);
     EXPECT_EQ(after.g, plain.g);
     EXPECT_EQ(after.b, plain.b);
@@ -82,8 +107,10 @@ TEST_F(MediaTest, ShineOnlyLightsTheOpaquePartOfThePicture) {
     Node* n = Place(canvas(), "Layer", {0, 0}, {200, 200});
     AddImage(*n, Picture(16, 16, [](int x, int) { return x < 8 ? SDL_Color{0, 0, 80, 255} : SDL_Color{0, 0, 0, 0}; }))
         ->material = mat;
+    // The band's middle over the opaque half, at a quarter of the width and half the height.
+    mat->SetFloat("_ShinePhase", (Glint::Across(0.25f, 0.5f) + Glint::kHalfWidth) / (1 + 2 * Glint::kHalfWidth));
     ASSERT_TRUE(h().Capture());
-    EXPECT_GT(At({-50, 0}).r, 60);
+    EXPECT_GT(At({-50, 0}).r, 150);
     EXPECT_TRUE(Near(At({50, 0}), {0, 0, 0, 255})) << At({50, 0});
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Hsv.hpp"
 #include "engine/render/RecolourMath.hpp"
 #include "tests/game/dressup/StudioFixture.hpp"
 
@@ -34,23 +35,30 @@ protected:
     }
 };
 
-// A freshly dressed garment shines for a second: white is added where it is opaque, so for that
-// second it looks paler than its colour. Once the shine is over, the pixels are the garment's own
+// A freshly dressed garment shines for a second: a band of light sweeps across it, lightening
+// each channel by the same share, so the garment keeps its hue the whole time and is never paler
+// than its colour outside the band. Once the shine is over, the pixels are the garment's own
 // colour, recoloured by its colour values.
-TEST_F(GarmentColourTest, AGarmentLooksPaleOnlyWhileItShinesThenShowsItsOwnColour) {
+TEST_F(GarmentColourTest, AGarmentKeepsItsHueWhileItShinesThenShowsItsOwnColour) {
     ASSERT_TRUE(OpenCard());
-    // Every category dressed on opening shines: half a second in, the hair is at its brightest.
-    h().StepSeconds(0.5f);
-    const float k = Shine(GoodsType::Hair);
-    ASSERT_GT(k, 0.2f);
-    const SDL_Color shining = Probe(kHairX, kHairY);
+    // Every category dressed on opening shines; the band passes the probe somewhere in its second.
+    std::vector<SDL_Color> shining;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_GT(Shine(GoodsType::Hair), 0.2f) << "sample " << i;
+        shining.push_back(Probe(kHairX, kHairY));
+        h().StepSeconds(0.09f);
+    }
     SettleShine();
     EXPECT_EQ(Shine(GoodsType::Hair), 0.f);
     const SDL_Color hair = Probe(kHairX, kHairY);
-    const int added = int(k * 255.f + 0.5f);
-    const SDL_Color expected{eng::RoundByte(float(hair.r + added)), eng::RoundByte(float(hair.g + added)),
-                             eng::RoundByte(float(hair.b + added)), 255};
-    EXPECT_TRUE(Near(shining, expected, 2)) << Show(shining) << " is not " << Show(hair) << " plus the shine " << k;
+    auto hue = [](SDL_Color c) { return eng::RgbToHsv(c.r / 255.f, c.g / 255.f, c.b / 255.f).h * 360.f; };
+    int brightest = 0;
+    for (const SDL_Color& c : shining) {
+        EXPECT_TRUE(c.r + 1 >= hair.r && c.g + 1 >= hair.g && c.b + 1 >= hair.b) << Show(c) << " is darker than " << Show(hair);
+        EXPECT_NEAR(hue(c), hue(hair), 3.f) << Show(c) << " has left the hue of " << Show(hair);
+        brightest = std::max(brightest, (c.r + c.g + c.b) - (hair.r + hair.g + hair.b));
+    }
+    EXPECT_GT(brightest, 60) << "the band of light passed over the hair";
 
     // The plain tee, then the same pieces in blue: after its shine, the blue tee is exactly the
     // plain tee's pixel recoloured by the blue item's values.
