@@ -293,8 +293,34 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
     return true;
 }
 
+bool SubtreeCache::DrawHeld(DrawContext& ctx, const NodeDrawInfo& info) {
+    const bool cpuPath = allowCpu && ctx.renderer.cpuCompositing();
+    if (cpuPath && cpuValid_ && cpuTexture_) {
+        // The last upload is the last frame drawn; it follows the node if it moves meanwhile.
+        const Affine toPixels = ctx.worldToPixel * info.localToWorld;
+        transformed_ = !SameAffine(toPixels, cpuGeom_);
+        fromCpu_ = true;
+        DrawCpu(ctx, toPixels);
+        return true;
+    }
+    if (!cpuPath && cache_ && composes_ > 0 && cacheHash_ == lastHash_) {
+        // The cache holds the last frame drawn only if nothing changed after it was composed.
+        fromCache_ = true;
+        DrawCache(ctx);
+        return true;
+    }
+    return false;
+}
+
 bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     composing_ = fromCache_ = fromCpu_ = transformed_ = false;
+    if (hold) {
+        if (DrawHeld(ctx, info)) return true;
+        // Never drawn yet: nothing until the look is whole. Drawn live since the cache was made
+        // (the GPU keeps no picture of a frame it drew live): live it stays.
+        if (!drawnOnce_) return true;
+    }
+    drawnOnce_ = true;
     if (allowCpu && ctx.renderer.cpuCompositing()) {
         if (BeginCpu(ctx, info)) {
             valid_ = false;
@@ -315,15 +341,18 @@ bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
         lastHash_ = hash;
         stable_ = 0;
         valid_ = false;
-        return false;
+        // A subtree that may be held keeps a picture of every frame it draws: the GPU has no
+        // other copy of the last frame to hold on to.
+        if (!cacheable || !keepsLastFrame) return false;
+    } else {
+        if (stable_ < 1 << 20) ++stable_;
+        if (valid_ && cache_) {
+            DrawCache(ctx);
+            fromCache_ = true;
+            return true;
+        }
+        if (stable_ < settleFrames) return false;
     }
-    if (stable_ < 1 << 20) ++stable_;
-    if (valid_ && cache_) {
-        DrawCache(ctx);
-        fromCache_ = true;
-        return true;
-    }
-    if (stable_ < settleFrames) return false;
 
     Rect r = info.localRect;
     r = {r.x - padding, r.y - padding, r.w + 2 * padding, r.h + 2 * padding};
@@ -350,6 +379,7 @@ void SubtreeCache::EndChildren(DrawContext& ctx, const NodeDrawInfo&) {
     ctx.renderer.PopTarget();
     ctx.worldToPixel = saved_;
     valid_ = true;
+    cacheHash_ = lastHash_;
     ++composes_;
     DrawCache(ctx);
 }

@@ -36,6 +36,15 @@ public:
     /// changed frame is composited there and uploaded as one texture, and while the subtree only
     /// moves or zooms the last composite is drawn transformed until the motion stops.
     bool allowCpu = true;
+    /// While set, the children are not drawn: the picture of the last frame drawn stays (a
+    /// character keeps its previous look until every piece of the next one has arrived, then
+    /// shows it whole in one frame). Before the first frame nothing is drawn; on the GPU path,
+    /// without `keepsLastFrame`, a subtree drawn live since its cache was last made is drawn live.
+    bool hold = false;
+    /// Whether every frame drawn through the GPU is composed into the cache, so that `hold`
+    /// always has the last frame to show (at the cost of one more pass over the node's
+    /// rectangle on frames that change). The CPU path always has it.
+    bool keepsLastFrame = false;
 
     /// Forces the subtree (of every cache above `node`) to be drawn afresh next frame: for
     /// components whose look changes in ways the hash cannot see.
@@ -61,15 +70,18 @@ public:
 
 private:
     void DrawCache(DrawContext& ctx) const;
+    bool DrawHeld(DrawContext& ctx, const NodeDrawInfo& info);
     bool BeginCpu(DrawContext& ctx, const NodeDrawInfo& info);
     void DrawCpu(DrawContext& ctx, const Affine& toPixels);
 
     std::shared_ptr<Texture> cache_;
     SDL_Rect bounds_{0, 0, 0, 0};
     uint64_t lastHash_ = 0;
+    uint64_t cacheHash_ = 0;  // lastHash_ when the cache was composed
     uint64_t changes_ = 0;
     int stable_ = 0;
     bool valid_ = false;
+    bool drawnOnce_ = false;
     bool composing_ = false;
     bool fromCache_ = false;
     int composes_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Particles.hpp"
+#include "engine/render/SubtreeCache.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/PieceConfig.hpp"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* kTag = "RoleBody";
 constexpr float kEffectSeconds = 1.f;
+// How long a character keeps its previous look while pieces of the next are still downloading.
+constexpr float kHoldSeconds = 5.f;
 constexpr float kSparkleCover = 95.f;
 constexpr const char* kShinePhase = "_ShinePhase";
 
@@ -88,6 +91,8 @@ void RoleBody::EnsureCreated() {
     if (!SprSpace) SprSpace = EmptyPicture();
     CloneMaterials();
     ChangeMtrHue();
+    if (eng::Node* layers = node().Find("Layers")) layersCache_ = eng::Ref<eng::SubtreeCache>(layers->GetComponent<eng::SubtreeCache>());
+    if (eng::SubtreeCache* layers = layersCache_.Get()) layers->keepsLastFrame = true;  // for HoldWhileLoading
     FillDicImgs();
     // An image without a picture would draw a white box: every layer starts empty.
     for (auto& [gty, list] : _dicImgs)
@@ -252,8 +257,14 @@ void RoleBody::OnSetDressOnPart(std::int32_t id) {
                 ++call->requested;
                 eng::Ref<RoleBody> self(this);
                 eng::Ref<CustomImage> layer(img);
-                auto arrived = [self, call, layer](eng::Image* delivered, std::shared_ptr<eng::Sprite> picture) {
-                    if (RoleBody* me = self.Get()) me->OnPieceArrived(call, layer, delivered, std::move(picture));
+                ++piecesOnTheirWay_;
+                auto arrived = [self, call, layer, wait = holdGeneration_](eng::Image* delivered,
+                                                                          std::shared_ptr<eng::Sprite> picture) {
+                    RoleBody* me = self.Get();
+                    if (!me) return;
+                    if (wait == me->holdGeneration_) --me->piecesOnTheirWay_;
+                    me->OnPieceArrived(call, layer, delivered, std::move(picture));
+                    me->HoldWhileLoading();
                 };
                 // A layer hidden in this mode (the close-up's own, outside make-up) need not have
                 // its picture decoded before the character shows.
@@ -275,11 +286,40 @@ void RoleBody::OnSetDressOnPart(std::int32_t id) {
                                          int(item->GoodsTy)));
     }
 
+    HoldWhileLoading();
+
     const TypeConfig* types = Global::GetData<TypeConfig>();
     const TypeData* type = types ? types->GetDataByID(item->GoodsTy) : nullptr;
     if (!type) return;
     const std::vector<GoodsType> exclusions = type->ListExclusion;
     for (GoodsType other : exclusions) OnClearDressOnPart(other);
+}
+
+void RoleBody::HoldWhileLoading() {
+    eng::SubtreeCache* layers = layersCache_.Get();
+    if (!layers) return;
+    const bool loading = piecesOnTheirWay_ > 0;
+    if (loading == layers->hold) return;
+    layers->hold = loading;
+    if (!loading) {
+        if (holdTimer_) holdTimer_->Kill();
+        holdTimer_.reset();
+        return;
+    }
+    // A picture that never reports back (its loader gone) must not freeze the character: after
+    // the longest a download may take, what has arrived is shown.
+    eng::Ref<RoleBody> self(this);
+    holdTimer_ = eng::Tween::DelayedCall(kHoldSeconds, [self] {
+                     RoleBody* me = self.Get();
+                     eng::SubtreeCache* held = me ? me->layersCache_.Get() : nullptr;
+                     if (!held || !held->hold) return;
+                     eng::Log::Error(kTag, fmt::format("{}: {} pictures of the look did not arrive in {} s; the character "
+                                                       "shows what it has",
+                                                       me->node().Path(), me->piecesOnTheirWay_, kHoldSeconds));
+                     held->hold = false;
+                     me->piecesOnTheirWay_ = 0;
+                     ++me->holdGeneration_;  // what arrives later is no longer waited for
+                 })->SetTarget(this);
 }
 
 void RoleBody::OnPieceArrived(const std::shared_ptr<DressCall>& call, eng::Ref<CustomImage> layer,

@@ -19,6 +19,7 @@ class Material;
 class Mask;
 class Node;
 class ParticleSystem;
+class SubtreeCache;
 class Tweener;
 }  // namespace eng
 
@@ -178,12 +179,19 @@ private:
         std::shared_ptr<eng::Tweener> pulse, timer;
     };
     void EndShine(GoodsType gty, bool sparkle);
+    /// Keeps the previous look on screen while pieces of the new one are on their way (pictures
+    /// from the server), so the character is never seen with a piece of its look missing.
+    void HoldWhileLoading();
 
     std::shared_ptr<RoleBodyData> _data;
     OrderedMap<GoodsType, ImageList*> _dicImgs;
     bool _is_show_makeup_effect = false;
     bool created_ = false;
     std::vector<Shine> shines_;
+    eng::Ref<eng::SubtreeCache> layersCache_;
+    int piecesOnTheirWay_ = 0;
+    int holdGeneration_ = 0;
+    std::shared_ptr<eng::Tweener> holdTimer_;
     std::shared_ptr<eng::Tweener> lightTimer_;
     /// Categories whose default item is being put on right now: defaults that exclude each other
     /// would otherwise clear each other for ever.

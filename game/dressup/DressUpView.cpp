@@ -314,11 +314,26 @@ void DressUpView::FinishOpen() {
     if (btnFinish) btnFinish->node().SetActive(false);
     FreshRandInfo();
     FreshMaskSwitch();
+    // Whatever waited for the screen to show (the screen it replaces closing) goes last, once
+    // the screen is whole.
+    auto waiting = std::move(whenShown_);
+    whenShown_.clear();
+    for (auto& then : waiting) then();
 }
 
 void DressUpView::Close() {
     StopSwitch();
+    whenShown_.clear();
     ViewBase::Close();
+}
+
+void DressUpView::WhenShown(std::function<void()> then) {
+    if (!then) return;
+    if (ready_ && GetStatu() == ViewStatu::开启) {
+        then();
+        return;
+    }
+    whenShown_.push_back(std::move(then));
 }
 
 void DressUpView::OnSelectedItem(TgItem* it, bool ison) {

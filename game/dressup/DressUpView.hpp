@@ -9,6 +9,7 @@
 #include "game/shell/ViewBase.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +86,10 @@ public:
     bool IsSwitching() const { return switching_; }
     /// Whether the opening's pictures are in and the screen is shown.
     bool IsReady() const { return ready_; }
+    /// Runs `then` once the screen shows (at once when it already does). The screen it replaces
+    /// closes from here, so no frame is left empty while the opening's pictures decode. Dropped
+    /// when the screen closes before it showed.
+    void WhenShown(std::function<void()> then);
 
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
@@ -139,6 +144,7 @@ private:
     void KillControlTweens();
 
     bool switching_ = false;
+    std::vector<std::function<void()>> whenShown_;
     bool ready_ = false;
     int opening_ = 0;
     int nameListener_ = 0;

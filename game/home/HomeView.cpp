@@ -159,8 +159,21 @@ void HomeView::OpenEditor(std::int32_t id) {
     d->ID = id;
     // The editor opens before home closes, so the menu frame always has a screen in front; an
     // editor that cannot be built (logged by the manager) leaves the player at home, not on an
-    // empty screen.
-    if (Global::VM->OpenAndGet("DressUpView", d)) Global::VM->CloseView(kClassName);
+    // empty screen. Home stays on screen until the editor shows, which may take a few frames of
+    // decoding.
+    CloseWhenEditorShows(Global::VM->OpenAndGet("DressUpView", d));
+}
+
+void HomeView::CloseWhenEditorShows(ViewBase* editor) {
+    if (!editor) return;
+    auto* studio = dynamic_cast<DressUpView*>(editor);
+    if (!studio) {  // an editor that shows at once
+        Global::VM->CloseView(kClassName);
+        return;
+    }
+    studio->WhenShown([] {
+        if (Global::VM) Global::VM->CloseView(kClassName);
+    });
 }
 
 void HomeView::OnClickedStart() { OpenEditor(Storage::CurSelectRoleEditID()); }

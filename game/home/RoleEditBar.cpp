@@ -8,6 +8,7 @@
 #include "game/data/RoleEditData.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
+#include "game/home/HomeView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 
@@ -109,5 +110,5 @@ void RoleEditBar::OnAddItem() {
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    if (Global::VM->OpenAndGet("DressUpView", d)) Global::VM->CloseView("HomeView");
+    HomeView::CloseWhenEditorShows(Global::VM->OpenAndGet("DressUpView", d));
 }
