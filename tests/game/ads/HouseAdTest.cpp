@@ -166,10 +166,12 @@ TEST_F(HouseAdTest, TheAdAndItsEarlyCloseMessageSpeakThePlayersLanguageAndFit) {
         LangID lang;
         const char* tag;
     };
-    const Case cases[] = {{"ja-JP", LangID::日文, "ja"},
-                          {"de-DE", LangID::德文, "de"},
-                          {"ru-RU", LangID::俄文, "ru"},
-                          {"zh-Hant-TW", LangID::繁体中文, "zh-Hant"}};
+    const Case cases[] = {{"zh-Hans-CN", LangID::简体中文, "zh-Hans"}, {"zh-Hant-TW", LangID::繁体中文, "zh-Hant"},
+                          {"en-US", LangID::英文, "en"},             {"ja-JP", LangID::日文, "ja"},
+                          {"ko-KR", LangID::韩文, "ko"},             {"id-ID", LangID::印地文, "id"},
+                          {"ru-RU", LangID::俄文, "ru"},             {"pt-BR", LangID::葡萄牙文, "pt"},
+                          {"de-DE", LangID::德文, "de"},             {"fr-FR", LangID::法文, "fr"},
+                          {"es-ES", LangID::西班牙文, "es"}};
     const auto fits = [this](const char* part) {
         const LabelFit fit = FitOf(OverlayPart(part));
         EXPECT_TRUE(fit.inside) << part << " overflows";
@@ -187,7 +189,9 @@ TEST_F(HouseAdTest, TheAdAndItsEarlyCloseMessageSpeakThePlayersLanguageAndFit) {
         ASSERT_NE(house_->overlay(), nullptr);
         const int left = int(std::ceil(6 - house_->elapsed() - 1e-6));
         EXPECT_EQ(Caption(), LanguageConfig::Get_TextFormat("10332", {std::to_string(left)}));
-        EXPECT_NE(Caption(), fmt::format("Reward in {} s", left));
+        if (c.lang != LangID::英文) {
+            EXPECT_NE(Caption(), fmt::format("Reward in {} s", left)) << "not the built-in English";
+        }
         EXPECT_EQ(OverlayPart("badge/label")->GetComponent<eng::Text>()->text(), LanguageConfig::GetTextOrEmpty("10331"));
         fits("captionBar/caption");
         fits("badge/label");
