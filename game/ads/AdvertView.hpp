@@ -33,8 +33,8 @@ public:
     void Init(const ViewDataPtr& data) override;
 
     /// Plays a rewarded video. `callback` receives true only when the player earned the reward
-    /// (grant it at once), false otherwise (grant nothing; the player is told why). `des` is the reason text sent to
-    /// analytics. The callback may be empty; the mask is hidden all the same.
+    /// (grant it at once), false otherwise (grant nothing; the player has been told why). `des` is
+    /// the reason text sent to analytics. The callback may be empty; the mask is hidden all the same.
     void ShowReward(std::function<void(bool)> callback, std::string des);
     /// Plays an interstitial; `call_back` (may be empty) receives the outcome. Callers have already
     /// moved on when they ask, so no flow waits on it.
