@@ -6,7 +6,9 @@
 #include "game/ads/AdJustManager.hpp"
 #include "game/ads/AppLovinMaxSdk.hpp"
 #include "game/ads/ApplovinLoadingTip.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/shell/Global.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 void AdvertView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
@@ -29,6 +31,7 @@ void AdvertView::HideMask() {
 void AdvertView::ShowReward(std::function<void(bool)> callback, std::string des) {
     if (!adinstance) {
         eng::Log::Error(kClassName, "the ad service is not initialised; no rewarded video");
+        TellWhyNoReward();
         if (callback) callback(false);
         return;
     }
@@ -41,7 +44,10 @@ void AdvertView::ShowReward(std::function<void(bool)> callback, std::string des)
             if (*shared) (*shared)(true);
         },
         [self, shared] {
-            if (auto* s = self.Get()) s->HideMask();
+            if (auto* s = self.Get()) {
+                s->HideMask();
+                s->TellWhyNoReward();
+            }
             if (*shared) (*shared)(false);
         },
         std::move(des));
@@ -61,6 +67,16 @@ void AdvertView::ShowInterstitial(std::function<void(IvPlayEvent)> call_back, Ad
             if (call_back) call_back(e);
         },
         AdDesName(des), type);
+}
+
+void AdvertView::TellWhyNoReward() {
+    // The player asked for this video; without a word the tap would seem to have done nothing.
+    const RvFailReason why = adinstance ? adinstance->rvFailReason : RvFailReason::NoAd;
+    ToastTip::Say(LanguageConfig::GetTextOrEmpty(NoRewardTextId(why)));
+}
+
+const char* AdvertView::NoRewardTextId(RvFailReason why) {
+    return why == RvFailReason::ClosedEarly ? kClosedEarlyText : kNoVideoText;
 }
 
 bool AdvertView::MaskShown() const { return MASK && MASK->activeSelf(); }

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.hpp"
 #include "game/ads/ApplovinLoadingTip.hpp"
 #include "game/ads/IvPlayEvent.hpp"
+#include "game/ads/RvFailReason.hpp"
 #include "game/data/UiEnums.hpp"
 #include "game/shell/ViewBase.hpp"
 
@@ -22,13 +23,18 @@ public:
     /// Child paths of the template: the input-blocking mask and its loading tip.
     static constexpr const char* kMaskPath = "MASK";
     static constexpr const char* kTipPath = "MASK/tip";
+    /// Texts told when a rewarded video ends without its reward: closed before the end, or no
+    /// video to show (none came, or it could not be shown).
+    static constexpr const char* kClosedEarlyText = "10336";
+    static constexpr const char* kNoVideoText = "10337";
+    static const char* NoRewardTextId(RvFailReason why);
 
     /// Hides MASK, creates the ad wrapper and the analytics sender and publishes them (AD, AJ).
     void Init(const ViewDataPtr& data) override;
 
     /// Plays a rewarded video. `callback` receives true only when the player earned the reward
-    /// (grant it at once), false otherwise (grant nothing). `des` is the reason text sent to
-    /// analytics. The callback may be empty; the mask is hidden all the same.
+    /// (grant it at once), false otherwise (grant nothing; the player has been told why). `des` is
+    /// the reason text sent to analytics. The callback may be empty; the mask is hidden all the same.
     void ShowReward(std::function<void(bool)> callback, std::string des);
     /// Plays an interstitial; `call_back` (may be empty) receives the outcome. Callers have already
     /// moved on when they ask, so no flow waits on it.
@@ -51,5 +57,6 @@ protected:
 private:
     void ShowMask();
     void HideMask();
+    void TellWhyNoReward();
     eng::Ref<ApplovinLoadingTip> tip_;
 };

@@ -8,6 +8,7 @@
 #include "game/ads/AdRevenuePlugin.hpp"
 #include "game/ads/FacebookPlugin.hpp"
 #include "game/data/ConfigManager.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/shell/Global.hpp"
 #include "sdk/ads/AdMediation.hpp"
 #include "sdk/ads/HouseAdNetwork.hpp"
@@ -24,6 +25,7 @@ double Now() { return eng::Time::realtimeSinceStartup(); }
 sdk::HouseAdSettings HouseSettings() {
     HouseAdData& data = ConfigManager::getInstance()._jsonConfig.HouseAd();
     sdk::HouseAdSettings s;
+    s.texts = &AppLovinMaxSdk::HouseAdCaption;
     if (!data.Vaild) {
         // No house ads configured: loads never fill, so every request ends as "no ad".
         s.fillRate = 0;
@@ -37,6 +39,17 @@ sdk::HouseAdSettings HouseSettings() {
     if (!data.CountdownRing.empty()) s.countdownRing = data.CountdownRing;
     if (!data.CloseButton.empty()) s.closeButton = data.CloseButton;
     return s;
+}
+
+const char* HouseAdTextId(sdk::HouseAdText text) {
+    switch (text) {
+        case sdk::HouseAdText::Badge: return "10331";
+        case sdk::HouseAdText::RewardIn: return "10332";
+        case sdk::HouseAdText::RewardEarned: return "10333";
+        case sdk::HouseAdText::CloseIn: return "10334";
+        case sdk::HouseAdText::CloseNow: return "10335";
+    }
+    return "";
 }
 
 MAdType TypeOf(sdk::AdFormat format) { return format == sdk::AdFormat::Rewarded ? MAdType::Rewarded : MAdType::Interstitial; }
@@ -82,6 +95,10 @@ void AppLovinMaxSdk::Reset() {
     MAX_RV_ID.clear();
     MAX_IV_ID.clear();
     MAX_OPEN_ID.clear();
+}
+
+std::string AppLovinMaxSdk::HouseAdCaption(sdk::HouseAdText text, int secondsLeft) {
+    return LanguageConfig::Get_TextFormat(HouseAdTextId(text), {std::to_string(secondsLeft)});
 }
 
 void AppLovinMaxSdk::Start() {
@@ -157,7 +174,8 @@ void AppLovinMaxSdk::InvokeRvSuccess() {
     if (cb) cb();
 }
 
-void AppLovinMaxSdk::InvokeRvFail() {
+void AppLovinMaxSdk::InvokeRvFail(RvFailReason why) {
+    rvFailReason = why;
     auto cb = std::move(mRvPlayFail);
     mRvPlaySuccess = nullptr;
     mRvPlayFail = nullptr;
@@ -215,25 +233,25 @@ eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
             if (e == IvPlayEvent::IvToRv)
                 s->InvokeRvSuccess();
             else
-                s->InvokeRvFail();
+                s->InvokeRvFail(RvFailReason::ShowFailed);
         };
         IVListener->ShowInterstitial();
         co_return;
     }
     eng::Log::Error(kTag, "替代IV播放失败");
     AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "NoRv", 0);
-    InvokeRvFail();
+    InvokeRvFail(RvFailReason::NoAd);
     AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, true);
 }
 
-void AppLovinMaxSdk::OnRewardedAdDismissed(bool playFinish) {
+void AppLovinMaxSdk::OnRewardedAdDismissed(bool playFinish, RvFailReason why) {
     if (playFinish) {
         SetTotalVideoPlayCount(TotalVideoPlayCount() + 1);
         InvokeRvSuccess();
         AdJustManagerExtent::SendAD(*Tracker(), ad_Id, true);
         AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "RV", 0);
     } else {
-        InvokeRvFail();
+        InvokeRvFail(why);
         AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, true);
     }
 }

@@ -4,6 +4,7 @@
 #include "game/ads/IntersitalAdListener.hpp"
 #include "game/ads/IvPlayEvent.hpp"
 #include "game/ads/RewardedAdListener.hpp"
+#include "game/ads/RvFailReason.hpp"
 #include "game/shell/MonoSingleton.hpp"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace sdk {
 struct AdNotice;
+enum class HouseAdText;
 }
 
 enum class MAdType : int {
@@ -92,8 +94,9 @@ public:
 
     /// Sets IvLastPlayTime to now (real time since start-up).
     void InitLasetIvTime();
-    /// Ends a rewarded request after its showing: the reward when `playFinish`, else the failure.
-    void OnRewardedAdDismissed(bool playFinish);
+    /// Ends a rewarded request after its showing: the reward when `playFinish`, else the failure
+    /// for `why`.
+    void OnRewardedAdDismissed(bool playFinish, RvFailReason why = RvFailReason::ClosedEarly);
     /// Ends an interstitial request after its showing closed.
     void Dismissed();
     void IVFailedToDisplay();
@@ -116,17 +119,23 @@ public:
     std::function<void()> mRvPlayFail;
     std::function<void(IvPlayEvent)> IVPlayEvent;
     bool IsRvToIv = false;
+    /// Why the last rewarded request failed; set before its failure callback runs.
+    RvFailReason rvFailReason = RvFailReason::None;
     std::string ad_Id;
     int ad_type = 0;
 
     /// Back to the launch state (test fixtures): the class-wide ids are cleared.
     static void Reset();
 
+    /// The house ad's words in the launch language, from the text table; "" for a text the table
+    /// lacks, which the house network then shows in English.
+    static std::string HouseAdCaption(sdk::HouseAdText text, int secondsLeft);
+
 private:
     void OnSdkInitialised();
     void OnFunnelNotice(const sdk::AdNotice& notice);
     void InvokeRvSuccess();
-    void InvokeRvFail();
+    void InvokeRvFail(RvFailReason why);
     void InvokeIvEvent(IvPlayEvent e);
     eng::Task WaitRvLoading(int request);
     eng::Task MAX_DelayLoadRewardedAd(float seconds);

@@ -46,7 +46,7 @@ void RewardedAdListener::OnNotice(const sdk::AdNotice& n) {
         case sdk::AdNoticeKind::DisplayFailed:
             eng::Log::Error(kTag, "广告不能播放时");
             LoadRewardedAd();
-            AppLovinMaxSdk_->OnRewardedAdDismissed(false);
+            AppLovinMaxSdk_->OnRewardedAdDismissed(false, RvFailReason::ShowFailed);
             break;
         case sdk::AdNoticeKind::Rewarded:
             eng::Log::Info(kTag, "广告播放完成");

@@ -5,12 +5,14 @@
 #include "engine/tween/Tweener.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/InputField.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/home/OutsidePages.hpp"
 #include "game/home/ReputationView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 #include <string>
 
@@ -96,8 +98,10 @@ void repuBox::FollowUp(std::int32_t index) {
     pending_.reset();
     if (index == 4) {
         Utils::Print("星星回调回调");
-        Apprais();
+        const bool opened = Apprais();
         hideTheView();
+        // On a desktop, or when no store is at hand, nothing else would show that the stars counted.
+        ToastTip::Say(LanguageConfig::GetTextOrEmpty(opened ? kRatingThanksText : kStoreUnavailableText));
     } else {
         Utils::Print("星星回调回调22");
         if (board1) board1->SetActive(false);
@@ -105,7 +109,7 @@ void repuBox::FollowUp(std::int32_t index) {
     }
 }
 
-void repuBox::Apprais() { OutsidePages::Open(OutsidePages::StorePageUrl()); }
+bool repuBox::Apprais() { return OutsidePages::Open(OutsidePages::StorePageUrl()); }
 
 void repuBox::hideTheView() {
     if (pending_) pending_->Kill();
@@ -118,4 +122,7 @@ void repuBox::hideTheView() {
             if (screen->GetStatu() == ViewStatu::开启) screen->Close();
 }
 
-void repuBox::OnClickEnter() { hideTheView(); }
+void repuBox::OnClickEnter() {
+    hideTheView();
+    ToastTip::Say(LanguageConfig::GetTextOrEmpty(kFeedbackThanksText));
+}

@@ -20,6 +20,11 @@ public:
     const char* TypeName() const override { return kClassName; }
     /// Seconds between a star press and its follow-up.
     static constexpr float kFollowUpDelay = 0.5f;
+    /// Messages after the box closes: feedback sent, five stars with the store page opened, and
+    /// five stars when the store page could not be opened.
+    static constexpr const char* kFeedbackThanksText = "10257";
+    static constexpr const char* kRatingThanksText = "10258";
+    static constexpr const char* kStoreUnavailableText = "10259";
 
     void Start() override;
 
@@ -27,7 +32,8 @@ public:
     void ResetCurrView();
     void SetSatr(std::int32_t num);
     void ClickStarBtn(std::int32_t index);
-    void Apprais();
+    /// Opens the store's page of the game; whether it opened.
+    bool Apprais();
     void hideTheView();
     void OnClickEnter();
     /// Whether a star's follow-up is waiting.

@@ -11,6 +11,7 @@
 #include "game/widgets/InputFieldScaler.hpp"
 #include "game/widgets/NoticesView.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "game/widgets/inputWidthAdaptive.hpp"
 
 void RegisterWidgetsComponents(eng::ComponentFactory& f) {
@@ -24,6 +25,10 @@ void RegisterWidgetsComponents(eng::ComponentFactory& f) {
                                  [](InputFieldScaler&, const nlohmann::json&, eng::TemplateContext&) {});
     f.Register<ByBtnColorChangeTextColor>(ByBtnColorChangeTextColor::kClassName,
                                           [](ByBtnColorChangeTextColor&, const nlohmann::json&, eng::TemplateContext&) {});
+    f.Register<ToastTip>(ToastTip::kClassName, [](ToastTip& t, const nlohmann::json& j, eng::TemplateContext&) {
+        t.panelPath = eng::JsonString(j, "panel", t.panelPath);
+        t.textPath = eng::JsonString(j, "text", t.textPath);
+    });
     // The shell's one-button notices open the prompt box.
     Utils::SetNoticeOpener([](const std::string& message, const std::string& button) {
         auto prompt = std::make_shared<PromptBoxViewData>();

@@ -13,6 +13,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -22,12 +23,21 @@ namespace {
 constexpr const char* kTag = "HouseAds";
 constexpr const char* kCreativeFallback = "HouseAd/ad_1";
 
-std::string CaptionFor(AdFormat format, bool done, int secondsLeft) {
-    if (format == AdFormat::Rewarded)
-        return done ? "Reward earned! You can close the ad" : fmt::format("Reward in {} s", secondsLeft);
-    return done ? "You can close the ad now" : fmt::format("You can close the ad in {} s", secondsLeft);
-}
+// The badge is as wide as its word ("Ad" is short; "Werbung" or "Реклама" are not), never narrower.
+constexpr float kBadgeMinWidth = 120;
+constexpr float kBadgePadding = 24;
 }  // namespace
+
+std::string HouseAdEnglish(HouseAdText text, int secondsLeft) {
+    switch (text) {
+        case HouseAdText::Badge: return "Ad";
+        case HouseAdText::RewardIn: return fmt::format("Reward in {} s", secondsLeft);
+        case HouseAdText::RewardEarned: return "Reward earned! You can close the ad";
+        case HouseAdText::CloseIn: return fmt::format("You can close the ad in {} s", secondsLeft);
+        case HouseAdText::CloseNow: return "You can close the ad now";
+    }
+    return "";
+}
 
 /// Whether the window is usable; shared with the app's notification lists, which keep their
 /// callbacks for the whole run, so a callback must outlive this network harmlessly.
@@ -93,8 +103,9 @@ void HouseAdNetwork::BuildOverlay(AdFormat format) {
         return json{{"name", name},
                     {"rect", std::move(rect)},
                     {"components",
-                     json::array({{{"type", "Text"}, {"text", ""}, {"fontSize", size}, {"bold", true},
-                                   {"alignment", "MiddleCenter"}, {"color", colour}, {"raycast", false}}})}};
+                     json::array({{{"type", "Text"}, {"text", ""}, {"fontSize", size}, {"bold", true}, {"wrap", false},
+                                   {"bestFit", true}, {"minSize", size / 2}, {"alignment", "MiddleCenter"},
+                                   {"color", colour}, {"raycast", false}}})}};
     }("caption", json{{"anchor", {0.5, 0}}, {"pivot", {0.5, 0}}, {"pos", {0, 24}}, {"size", {960, 84}}}, 40, "#FFFFFF");
     json tree = {
         {"name", kOverlayName},
@@ -120,7 +131,7 @@ void HouseAdNetwork::BuildOverlay(AdFormat format) {
               {"children",
                json::array({{{"name", "label"},
                              {"rect", {{"stretch", true}}},
-                             {"components", json::array({{{"type", "Text"}, {"text", "Ad"}, {"fontSize", 44}, {"bold", true},
+                             {"components", json::array({{{"type", "Text"}, {"text", ""}, {"fontSize", 44}, {"bold", true}, {"wrap", false},
                                                           {"alignment", "MiddleCenter"}, {"color", "#FFFFFF"}, {"raycast", false}}})}}})}},
              {{"name", "ring"},
               {"rect", {{"anchor", {1, 1}}, {"pivot", {0.5, 0.5}}, {"pos", {rewarded ? -250 : -110, -110}}, {"size", {150, 150}}}},
@@ -148,6 +159,11 @@ void HouseAdNetwork::BuildOverlay(AdFormat format) {
     seconds_ = eng::Ref<eng::Text>(node->Find("ring/seconds")->GetComponent<eng::Text>());
     caption_ = eng::Ref<eng::Text>(node->Find("captionBar/caption")->GetComponent<eng::Text>());
     close_ = eng::Ref<eng::Node>(node->Find("close"));
+    badge_ = eng::Ref<eng::Node>(node->Find("badge"));
+    if (eng::Text* label = node->Find("badge/label")->GetComponent<eng::Text>()) {
+        label->SetText(TextOf(HouseAdText::Badge, 0));
+        badge_->rect.sizeDelta.x = std::max(kBadgeMinWidth, label->PreferredSize().x + 2 * kBadgePadding);
+    }
     // The overlay lives in the scene, which may outlast this network: its buttons check first.
     std::weak_ptr<Focus> alive = focus_;
     std::string unit = showingUnit_;
@@ -166,10 +182,21 @@ void HouseAdNetwork::Refresh() {
     const int secondsLeft = int(std::ceil(left - 1e-6));
     if (eng::Image* fill = ringFill_.Get()) fill->fillAmount = length > 0 ? float(std::min(1.0, elapsed_ / length)) : 1.f;
     if (eng::Text* s = seconds_.Get()) s->SetText(countdownDone_ ? "" : std::to_string(secondsLeft));
-    if (eng::Text* c = caption_.Get()) c->SetText(CaptionFor(showingFormat_, countdownDone_, secondsLeft));
+    const HouseAdText caption = showingFormat_ == AdFormat::Rewarded
+                                    ? (countdownDone_ ? HouseAdText::RewardEarned : HouseAdText::RewardIn)
+                                    : (countdownDone_ ? HouseAdText::CloseNow : HouseAdText::CloseIn);
+    if (eng::Text* c = caption_.Get()) c->SetText(TextOf(caption, secondsLeft));
     if (eng::Node* close = close_.Get()) close->SetActive(showingFormat_ == AdFormat::Rewarded || countdownDone_);
     // A full ring says nothing the caption does not: it goes once the countdown has run out.
     if (eng::Node* ring = overlay_ ? overlay_->Find("ring") : nullptr) ring->SetActive(!countdownDone_);
+}
+
+std::string HouseAdNetwork::TextOf(HouseAdText text, int secondsLeft) const {
+    if (settings_.texts) {
+        std::string shown = settings_.texts(text, secondsLeft);
+        if (!shown.empty()) return shown;
+    }
+    return HouseAdEnglish(text, secondsLeft);
 }
 
 bool HouseAdNetwork::PressClose() {

@@ -3,6 +3,7 @@
 #include "sdk/ads/AdMediation.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,22 @@ class MusicSource;
 
 namespace sdk {
 
+/// The words the overlay shows, which the game puts in the player's language.
+enum class HouseAdText {
+    Badge,         ///< marks the overlay as an ad
+    RewardIn,      ///< a rewarded ad's countdown, with the seconds left
+    RewardEarned,  ///< a rewarded ad's end: the reward is earned and the ad may be closed
+    CloseIn,       ///< an interstitial's countdown, with the seconds left
+    CloseNow,      ///< an interstitial's end: the ad may be closed
+};
+
+/// Answers one text of the overlay; `secondsLeft` is filled in by the countdown texts. Called on
+/// the main loop while the overlay shows. An empty answer falls back to the built-in English.
+using HouseAdTextProvider = std::function<std::string(HouseAdText text, int secondsLeft)>;
+
+/// The built-in English of a text, for a network without a provider.
+std::string HouseAdEnglish(HouseAdText text, int secondsLeft);
+
 /// How the house network behaves; the desktop build fills it from the SDK configuration.
 struct HouseAdSettings {
     double fillRate = 1;
@@ -28,6 +45,8 @@ struct HouseAdSettings {
     std::string countdownTrack = "HouseAd/countdown_track";
     std::string closeButton = "HouseAd/close";
     std::uint32_t seed = 20261224;
+    /// The game's texts; without one the overlay speaks English.
+    HouseAdTextProvider texts;
 };
 
 /// The network of the desktop build: our own ads. A load succeeds after the load time when a
@@ -69,6 +88,7 @@ private:
     void BuildOverlay(AdFormat format);
     void Refresh();
     void EndShowing();
+    std::string TextOf(HouseAdText text, int secondsLeft) const;
 
     HouseAdSettings settings_;
     std::mt19937 draw_;
@@ -86,6 +106,7 @@ private:
     eng::Ref<eng::Image> ringFill_;
     eng::Ref<eng::Text> seconds_;
     eng::Ref<eng::Text> caption_;
+    eng::Ref<eng::Node> badge_;
     eng::Ref<eng::Node> close_;
     std::vector<eng::Ref<eng::MusicSource>> pausedMusic_;
 };

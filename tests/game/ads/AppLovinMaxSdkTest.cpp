@@ -1,4 +1,6 @@
 #include "engine/io/Prefs.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "tests/game/ads/AdsFixture.hpp"
 
 #include <optional>
@@ -20,21 +22,22 @@ TEST_F(AdsTest, RewardedRequestsEndOnceWithTheRightCallbackEventsAndCount) {
         double endsAt;               // seconds after the request, within one frame
         std::vector<std::string> events;
         float playCount;  // rewards counted by this request
+        const char* message;  // the text the player is told when nothing is granted
     };
     const Case cases[] = {
         {"ready", [](Net& n) { n.QueueLoad(kRv, {}); n.QueueShow(kRv, {Outcome::Completes, 5}); },
-         true, 5, {"ad:1", "ad_analysis:RV:0"}, 1},
+         true, 5, {"ad:1", "ad_analysis:RV:0"}, 1, nullptr},
         {"ready at 3.5 s", [](Net& n) { n.QueueLoad(kRv, Load{true, 0, 4.5}); n.QueueShow(kRv, {Outcome::Completes, 5}); },
-         true, 4 + 5, {"ad:1", "ad_analysis:RV:0"}, 1},
+         true, 4 + 5, {"ad:1", "ad_analysis:RV:0"}, 1, nullptr},
         {"substitute closed", [](Net& n) { n.QueueLoad(kIv, {}); n.QueueShow(kIv, {Outcome::Completes, 4}); },
-         true, 6 + 4, {"ad_analysis:replaceRv:0", "ad:0"}, 0},
+         true, 6 + 4, {"ad_analysis:replaceRv:0", "ad:0"}, 0, nullptr},
         {"substitute failing", [](Net& n) { n.QueueLoad(kIv, {}); n.QueueShow(kIv, {Outcome::FailsToDisplay, 0}); },
-         false, 6, {"noads:0"}, 0},
-        {"nothing", {}, false, 6, {"ad_analysis:NoRv:0", "noads:1"}, 0},
+         false, 6, {"noads:0"}, 0, AdvertView::kNoVideoText},
+        {"nothing", {}, false, 6, {"ad_analysis:NoRv:0", "noads:1"}, 0, AdvertView::kNoVideoText},
         {"closed early", [](Net& n) { n.QueueLoad(kRv, {}); n.QueueShow(kRv, {Outcome::ClosedEarly, 2}); },
-         false, 2, {"noads:1"}, 0},
+         false, 2, {"noads:1"}, 0, AdvertView::kClosedEarlyText},
         {"display failure", [](Net& n) { n.QueueLoad(kRv, {}); n.QueueShow(kRv, {Outcome::FailsToDisplay, 0}); },
-         false, 0, {"noads:1"}, 0},
+         false, 0, {"noads:1"}, 0, AdvertView::kNoVideoText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,7 +46,13 @@ TEST_F(AdsTest, RewardedRequestsEndOnceWithTheRightCallbackEventsAndCount) {
         TakeEvents();
         const float countBefore = wrapper()->TotalVideoPlayCount();  // the store outlives the launches
         std::vector<std::pair<bool, double>> results;
-        Global::AD->ShowReward([&](bool ok) { results.emplace_back(ok, Now()); }, "解锁相册");
+        std::string told = "<not asked>";
+        Global::AD->ShowReward(
+            [&](bool ok) {
+                results.emplace_back(ok, Now());
+                told = ToastTip::Current() ? ToastTip::Current()->Shown() : "<no toast>";
+            },
+            "解锁相册");
         const double start = Now();
         EXPECT_TRUE(results.empty()) << "never inside the request";
         EXPECT_TRUE(Global::AD->MaskShown());
@@ -55,6 +64,10 @@ TEST_F(AdsTest, RewardedRequestsEndOnceWithTheRightCallbackEventsAndCount) {
         EXPECT_FALSE(Global::AD->MaskShown());
         EXPECT_EQ(TakeEvents(), c.events);
         EXPECT_FLOAT_EQ(wrapper()->TotalVideoPlayCount() - countBefore, c.playCount);
+        EXPECT_EQ(told, c.message ? LanguageConfig::GetTextOrEmpty(c.message) : "") << "what the player is told";
+        if (c.message) {
+            EXPECT_FALSE(told.empty());
+        }
         if (*c.result) {
             EXPECT_NEAR(wrapper()->IvLastPlayTime, results[0].second, 0.02) << "pacing starts again";
         }

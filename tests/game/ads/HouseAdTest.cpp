@@ -4,11 +4,31 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "sdk/ads/HouseAdNetwork.hpp"
 #include "tests/game/ads/AdsFixture.hpp"
 
 namespace {
+
+/// A label as it is drawn: whether its text, at the size its best fit picks, stays inside its box,
+/// and that size.
+struct LabelFit {
+    bool inside = false;
+    int pixelSize = 0;
+};
+LabelFit FitOf(const eng::Node* n) {
+    const eng::Text* t = n ? n->GetComponent<eng::Text>() : nullptr;
+    if (!t) return {};
+    const eng::Vec2 box = n->Size();
+    eng::FontChain& fonts = eng::FontChain::Default();
+    eng::TextLayoutRequest req{t->text(), t->fontSize, t->bold, t->wrap ? int(box.x) : 0, t->alignment, t->lineSpacing};
+    if (t->bestFit) req.pixelSize = fonts.FitSize(req, {int(box.x), int(box.y)}, t->minSize);
+    const SDL_Point size = fonts.Measure(req);
+    return {size.x <= int(box.x) + 1 && size.y <= int(box.y) + 1, req.pixelSize};
+}
 
 /// The game with the desktop build's house network, drawn at the given window size.
 class HouseAdTest : public AdsTest {
@@ -20,17 +40,19 @@ protected:
         s.rewardedSeconds = 6;
         s.interstitialSeconds = 4;
         s.creatives = {"HouseAd/ad_1", "HouseAd/ad_2", "HouseAd/ad_3"};
+        s.texts = &AppLovinMaxSdk::HouseAdCaption;  // as the game hands them over
         auto net = std::make_unique<sdk::HouseAdNetwork>(s);
         house_ = net.get();
         LaunchWith(std::move(net));
         StepTo(2);  // both units loaded
     }
-    /// A full-screen button on a canvas above the guide layer, to see whether taps get through.
-    eng::Button* ProbeButton() {
+    /// A full-screen button on a canvas (above the guide layer unless told), to see whether taps
+    /// get through.
+    eng::Button* ProbeButton(int sortingOrder = 3900) {
         eng::Node* n = scene().CreateNode("probe");
         n->rect.Stretch();
         auto* canvas = n->AddComponent<eng::Canvas>();
-        canvas->sortingOrder = 3900;
+        canvas->sortingOrder = sortingOrder;
         canvas->overrideSorting = true;
         n->AddComponent<eng::Image>()->color = eng::Color{1, 1, 1, 0.01f};
         auto* button = n->AddComponent<eng::Button>();
@@ -44,10 +66,13 @@ protected:
         if (!close || !close->activeInHierarchy()) return false;
         return h().TapNode(*close);
     }
+    eng::Node* OverlayPart(const char* path) { return house_->overlay() ? house_->overlay()->Find(path) : nullptr; }
     std::string Caption() {
-        eng::Node* n = house_->overlay() ? house_->overlay()->Find("captionBar/caption") : nullptr;
+        eng::Node* n = OverlayPart("captionBar/caption");
         return n ? n->GetComponent<eng::Text>()->text() : "";
     }
+    /// What the toast shows; "" when nothing.
+    static std::string Toast() { return ToastTip::Current() ? ToastTip::Current()->Shown() : "<no toast>"; }
 
     sdk::HouseAdNetwork* house_ = nullptr;
     int probeClicks_ = 0;
@@ -117,6 +142,103 @@ TEST_F(HouseAdTest, ClosingARewardedHouseAdEarlyGivesNoRewardAndTheMusicGoesOn) 
     EXPECT_FLOAT_EQ(wrapper()->TotalVideoPlayCount(), 0);
     EXPECT_FALSE(music->isPaused());
     EXPECT_TRUE(music->isPlaying());
+
+    // The player is told why nothing came of it, over the game, without holding up a tap.
+    EXPECT_EQ(Toast(), LanguageConfig::GetTextOrEmpty(AdvertView::kClosedEarlyText));
+    ASSERT_TRUE(h().CaptureTo(CapturePath("ads_closed_early_message.png")));
+    const eng::Node& toast = ToastTip::Current()->node();
+    const int toastOrder = toast.GetComponent<eng::Canvas>()->sortingOrder;
+    for (eng::Canvas* c : scene().FindComponents<eng::Canvas>())
+        if (&c->node() != &toast) {
+            EXPECT_LT(c->sortingOrder, toastOrder) << c->node().name() << " would cover the message";
+        }
+    EXPECT_LT(toastOrder, sdk::HouseAdNetwork::kSortingOrder) << "an ad that shows covers it";
+    ProbeButton(2650);  // just below the layer of the ad service, which carries the toast
+    ASSERT_TRUE(h().TapNode(*ToastTip::Current()->node().Find("panel")));
+    EXPECT_EQ(probeClicks_, 1) << "the message takes no tap";
+    h().StepSeconds(ToastTip::kHoldSeconds + ToastTip::kFadeSeconds + 0.1f);
+    EXPECT_EQ(Toast(), "") << "it goes by itself";
+}
+
+TEST_F(HouseAdTest, TheAdAndItsEarlyCloseMessageSpeakThePlayersLanguageAndFit) {
+    struct Case {
+        const char* locale;
+        LangID lang;
+        const char* tag;
+    };
+    const Case cases[] = {{"zh-Hans-CN", LangID::简体中文, "zh-Hans"}, {"zh-Hant-TW", LangID::繁体中文, "zh-Hant"},
+                          {"en-US", LangID::英文, "en"},             {"ja-JP", LangID::日文, "ja"},
+                          {"ko-KR", LangID::韩文, "ko"},             {"id-ID", LangID::印地文, "id"},
+                          {"ru-RU", LangID::俄文, "ru"},             {"pt-BR", LangID::葡萄牙文, "pt"},
+                          {"de-DE", LangID::德文, "de"},             {"fr-FR", LangID::法文, "fr"},
+                          {"es-ES", LangID::西班牙文, "es"}};
+    const auto fits = [this](const char* part) {
+        const LabelFit fit = FitOf(OverlayPart(part));
+        EXPECT_TRUE(fit.inside) << part << " overflows";
+        EXPECT_GE(fit.pixelSize, 30) << part << " is shrunk past easy reading";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        device_->systemLocale = c.locale;
+        LaunchHouse();
+        ASSERT_EQ(Global::langID, c.lang);
+
+        Global::AD->ShowReward({}, "随机装扮");
+        h().Step(2);
+        StepTo(Now() + 2);
+        ASSERT_NE(house_->overlay(), nullptr);
+        const int left = int(std::ceil(6 - house_->elapsed() - 1e-6));
+        EXPECT_EQ(Caption(), LanguageConfig::Get_TextFormat("10332", {std::to_string(left)}));
+        if (c.lang != LangID::英文) {
+            EXPECT_NE(Caption(), fmt::format("Reward in {} s", left)) << "not the built-in English";
+        }
+        EXPECT_EQ(OverlayPart("badge/label")->GetComponent<eng::Text>()->text(), LanguageConfig::GetTextOrEmpty("10331"));
+        fits("captionBar/caption");
+        fits("badge/label");
+        // The badge grows with its word but stays clear of the countdown ring on the same row.
+        const eng::Node* badge = OverlayPart("badge");
+        const eng::Node* ring = OverlayPart("ring");
+        const float width = house_->overlay()->Size().x;
+        EXPECT_LT(badge->rect.anchoredPosition.x + badge->Size().x,
+                  width + ring->rect.anchoredPosition.x - ring->Size().x / 2);
+        ASSERT_TRUE(h().CaptureTo(CapturePath(fmt::format("ads_rewarded_{}.png", c.tag))));
+        StepTo(Now() + 4.1);
+        EXPECT_EQ(Caption(), LanguageConfig::GetTextOrEmpty("10333"));
+        fits("captionBar/caption");
+        ASSERT_TRUE(h().CaptureTo(CapturePath(fmt::format("ads_rewarded_after_reward_{}.png", c.tag))));
+        ASSERT_TRUE(TapClose());
+        h().Step(2);
+
+        // The next one closed early: nothing granted, and the message is in the same language.
+        std::vector<bool> results;
+        const float count = wrapper()->TotalVideoPlayCount();
+        Global::AD->ShowReward([&](bool ok) { results.push_back(ok); }, "随机装扮");
+        StepTo(Now() + 2);
+        ASSERT_NE(house_->overlay(), nullptr);
+        ASSERT_TRUE(TapClose());
+        h().Step(2);
+        EXPECT_EQ(results, std::vector<bool>{false});
+        EXPECT_FLOAT_EQ(wrapper()->TotalVideoPlayCount(), count);
+        EXPECT_EQ(Toast(), LanguageConfig::GetTextOrEmpty(AdvertView::kClosedEarlyText));
+        const LabelFit message = FitOf(ToastTip::Current()->node().Find("panel/text"));
+        EXPECT_TRUE(message.inside);
+        EXPECT_GE(message.pixelSize, 30);
+        ASSERT_TRUE(h().CaptureTo(CapturePath(fmt::format("ads_closed_early_{}.png", c.tag))));
+
+        // An interstitial's countdown and its end.
+        wrapper()->IvLastPlayTime = Now() - wrapper()->IVInterval - 1;
+        Global::AD->ShowInterstitial({}, AdDes::换装界面返回主界面, 1);
+        h().StepSeconds(1);
+        ASSERT_NE(house_->overlay(), nullptr);
+        const int closeIn = int(std::ceil(4 - house_->elapsed() - 1e-6));
+        EXPECT_EQ(Caption(), LanguageConfig::Get_TextFormat("10334", {std::to_string(closeIn)}));
+        fits("captionBar/caption");
+        StepTo(Now() + 3.1);
+        EXPECT_EQ(Caption(), LanguageConfig::GetTextOrEmpty("10335"));
+        fits("captionBar/caption");
+        EscapeFrame();
+        h().Step(2);
+    }
 }
 
 TEST_F(HouseAdTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {

@@ -40,6 +40,12 @@ protected:
         EXPECT_EQ(Now(), before);
         EXPECT_FALSE(IsOpen("PhotoView"));
     }
+    /// The picture the image at `path` in the studio shows; "" when there is none.
+    std::string PictureAt(const std::string& path) {
+        eng::Node* n = studio()->node().Find(path);
+        eng::Image* img = n ? n->GetComponent<eng::Image>() : nullptr;
+        return img && img->sprite ? img->sprite->name : "";
+    }
 };
 
 TEST_F(SwitchTest, IntoMakeUpOnTheClockWithStrayTapsIgnored) {
@@ -52,6 +58,8 @@ TEST_F(SwitchTest, IntoMakeUpOnTheClockWithStrayTapsIgnored) {
     // 0 s: the switch runs, the transition plays.
     EXPECT_TRUE(view->IsSwitching());
     EXPECT_TRUE(view->makeupZhuanchang1->node().activeSelf());
+    EXPECT_EQ(PictureAt("makeupZhuanchang1/icon"), PictureAt("GoDressUp/goBar/btnMakeUp/icon"))
+        << "the way in shows the make-up button's picture";
     h().StepSeconds(0.5f);
     // 0.5 s: the controls are gone, the character has not moved yet.
     EXPECT_FALSE(view->goBtnList->activeSelf());
@@ -87,6 +95,9 @@ TEST_F(SwitchTest, IntoMakeUpOnTheClockWithStrayTapsIgnored) {
     ASSERT_TRUE(TapPath("goUI/btnBack"));
     EXPECT_FALSE(Prompt());
     EXPECT_TRUE(view->makeupZhuanchang2->node().activeSelf());
+    // The way back is about dressing, not about a random outfit or make-up.
+    EXPECT_EQ(PictureAt("makeupZhuanchang2/icon"), "Icon/dressup");
+    EXPECT_NE(PictureAt("makeupZhuanchang2/icon"), PictureAt("goUI/goBtnList/btnRandom/icon"));
     h().StepSeconds(0.3f);
     Capture("dressup_to_dressup_middle.png");
     StrayTaps();

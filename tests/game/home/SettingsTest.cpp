@@ -9,7 +9,9 @@
 #include "game/home/SettingView.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/home/repuBox.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/shell/Utils.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "game/widgets/NoticesView.hpp"
 #include "game/widgets/inputWidthAdaptive.hpp"
 #include "tests/game/home/HomeFixture.hpp"
@@ -32,6 +34,8 @@ protected:
     }
     bool BoxShown(SettingView* s) { return s->RepuView->activeInHierarchy() && s->repu->node().activeInHierarchy(); }
     eng::Node* Star(repuBox* box, int i) { return box->starsBox->Find(std::to_string(i)); }
+    /// What the toast shows; "" when nothing.
+    static std::string Toast() { return ToastTip::Current() ? ToastTip::Current()->Shown() : "<no toast>"; }
     /// Types `text` into the name field and ends the edit in the same frame.
     void TypeName(SettingView* s, const std::string& text) {
         s->inputField->SetTextWithoutNotify(text);
@@ -147,10 +151,14 @@ TEST_F(SettingsTest, RatingPopUpBoardsAndOneFollowUpPerBurstOfPresses) {
     EXPECT_FALSE(box->HasPendingFollowUp());
     EXPECT_TRUE(box->board2->activeSelf());
     ASSERT_TRUE(Capture("rating_board_feedback.png"));
+    EXPECT_EQ(Toast(), "");
     box->input->SetText("More dresses please");
     ASSERT_TRUE(h().TapNode(box->btnEnter->node()));
     EXPECT_FALSE(IsOpen("ReputationView"));
     EXPECT_TRUE(device().openedUrls.empty()) << "feedback is not sent anywhere";
+    EXPECT_EQ(Toast(), LanguageConfig::GetTextOrEmpty(repuBox::kFeedbackThanksText)) << "Send ends with a word of thanks";
+    h().StepSeconds(0.2f);
+    ASSERT_TRUE(Capture("rating_feedback_sent.png"));
 }
 
 TEST_F(SettingsTest, FiveStarsOpenTheStorePageOnce) {
@@ -166,7 +174,23 @@ TEST_F(SettingsTest, FiveStarsOpenTheStorePageOnce) {
     EXPECT_EQ(device().openedUrls[0], "https://play.google.com/store/apps/details?id=" + device().packageId);
     EXPECT_FALSE(s->repu->node().activeSelf());
     EXPECT_TRUE(IsOpen("SettingView")) << "the embedded box closes only itself";
+    EXPECT_EQ(Toast(), LanguageConfig::GetTextOrEmpty(repuBox::kRatingThanksText));
+    ASSERT_TRUE(Capture("settings_rating_thanks.png"));
     EXPECT_FALSE(BoxShown(OpenSettings()));
+}
+
+TEST_F(SettingsTest, FiveStarsWithNoStoreToOpenSaySoRatherThanThankingForAPageNeverShown) {
+    device().openUrlWorks = false;
+    auto* view = dynamic_cast<ReputationView*>(Global::VM->OpenAndGet("ReputationView"));
+    ASSERT_NE(view, nullptr);
+    h().Step();
+    repuBox* box = view->node().GetComponentInChildren<repuBox>(true);
+    ASSERT_TRUE(h().TapNode(*Star(box, 4)));
+    h().StepSeconds(0.6f);
+    EXPECT_EQ(device().openedUrls.size(), 1u);
+    EXPECT_FALSE(IsOpen("ReputationView"));
+    EXPECT_EQ(Toast(), LanguageConfig::GetTextOrEmpty(repuBox::kStoreUnavailableText));
+    EXPECT_EQ(Storage::LastRepuSeleStar(), 5) << "the stars count all the same";
 }
 
 TEST_F(SettingsTest, NoticeGoesToTheOnlineRewardsAndIsNotOfferedAgainToday) {
