@@ -7,6 +7,7 @@
 #include "game/ads/AppLovinMaxSdk.hpp"
 #include "game/ads/ApplovinLoadingTip.hpp"
 #include "game/shell/Global.hpp"
+#include "sdk/ads/AdMediation.hpp"
 
 void AdvertView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
@@ -64,6 +65,10 @@ void AdvertView::ShowInterstitial(std::function<void(IvPlayEvent)> call_back, Ad
 }
 
 bool AdvertView::MaskShown() const { return MASK && MASK->activeSelf(); }
+
+bool AdvertView::TakesBackKey() const {
+    return MaskShown() || (sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsShowing());
+}
 
 void AdvertView::OnDestroy() {
     if (Global::AD == this) Global::AD = nullptr;

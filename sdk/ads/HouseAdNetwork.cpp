@@ -11,8 +11,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
-#include <SDL_keycode.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -224,7 +222,9 @@ void HouseAdNetwork::Advance(double now) {
         }
     }
     Refresh();
-    if (eng::Input::GetKeyDown(SDLK_ESCAPE)) PressClose();
+    // The back key belongs to the ad while it shows, even before its close is offered: the game
+    // under it never sees the press.
+    if (eng::Input::TakeBackKeyDown()) PressClose();
 }
 
 }  // namespace sdk
