@@ -16,7 +16,10 @@
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/character/RoleEdit.hpp"
+#include "game/home/HomeView.hpp"
 #include "game/home/RewardBagView.hpp"
+#include "game/home/RoleEditBar.hpp"
 #include "game/home/SettingView.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/Global.hpp"
@@ -274,6 +277,22 @@ const BackRow kRows[] = {
          EXPECT_EQ(t.Front(), "DressUpView");
          EXPECT_EQ(t.studio()->_curPrimpType, PrimpType::MakeUp) << "the make-up stays, unanswered";
          EXPECT_EQ(t.studio()->ShowRoleData()->dicBodyID.Get(GoodsType::Blusher, 0), 20200011);
+     }},
+    {"DeletePromptKeepsTheCard",
+     [](BackKeyTest& t) {
+         t.BootQuietHome();
+         auto* home = dynamic_cast<HomeView*>(t.ScreenOf("HomeView"));
+         ASSERT_TRUE(home && home->currRoleEdit && !home->currRoleEdit->Items().empty());
+         // The card's delete button asks; the card on show is the one tapped.
+         home->currRoleEdit->Items().front()->OnDeleteCallback();
+         t.StepSeconds(0.7f);
+         ASSERT_TRUE(t.Open("PromptBoxView"));
+     },
+     true,
+     [](BackKeyTest& t) {
+         t.StepSeconds(0.6f);
+         EXPECT_EQ(t.Front(), "HomeView");
+         EXPECT_TRUE(Storage::GetRoleEditData(1)) << "answered no: the card stays";
      }},
     {"SettingsClose", [](BackKeyTest& t) { t.Settings(); }, true,
      [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
