@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/InputField.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/ads/AdvertView.hpp"
@@ -478,9 +479,10 @@ TEST_F(BackKeyTest, APopUpOverHomeShadesTheMenuBarToo) {
 TEST_F(BackKeyTest, MidDragTheStudioLeavesAndTheGameGoesOn) {
     Studio();
     eng::LogCapture log;
-    eng::Node* list = studio()->node().FindDeep("type_3");
+    // A finger scrolling the item list when the key comes.
+    auto* list = studio()->node().GetComponentInChildren<eng::ScrollRect>();
     ASSERT_TRUE(list);
-    const eng::Vec2 from = h().PixelOf(*list);
+    const eng::Vec2 from = h().PixelOf(list->node());
     auto& app = h().app();
     app.QueuePointer(eng::App::QueuedKind::Down, 0, from);
     h().Step();
