@@ -451,7 +451,10 @@ void App::InjectPointerUp(int id, Vec2 px) {
 }
 void App::InjectKey(int key) {
     Input::KeyDown(key);
-    if (Component* c = events_->selected()) c->OnKeyDown(key);
+    // A focused field that acts on the key owns the press (Escape closing its keyboard is not
+    // also a back press).
+    if (Component* c = events_->selected())
+        if (c->OnKeyDown(key)) Input::TakeKeyDown(key);
 }
 void App::InjectText(const std::string& text) {
     if (Component* c = events_->selected()) c->OnTextInput(text);
@@ -539,6 +542,7 @@ void App::Step(float dt, bool render) {
         if (q.kind == QueuedKind::Down) InjectPointerDown(q.id, q.pixel);
         if (q.kind == QueuedKind::Move) InjectPointerMove(q.id, q.pixel);
         if (q.kind == QueuedKind::Up) InjectPointerUp(q.id, q.pixel);
+        if (q.kind == QueuedKind::Key) InjectKey(q.id);
     }
     ApplyScriptLines(frameIndex_ - scriptStart_);
     Time::Advance(dt);

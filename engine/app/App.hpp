@@ -98,8 +98,10 @@ public:
 
     /// Input to deliver at the start of the next Step, after the frame's input state is reset, so
     /// that per-frame polling (Input::GetMouseButtonDown) sees it as a real event would be seen.
-    enum class QueuedKind { Down, Move, Up };
+    enum class QueuedKind { Down, Move, Up, Key };
     void QueuePointer(QueuedKind kind, int id, Vec2 pixel) { queued_.push_back({kind, id, pixel}); }
+    /// A key press (an SDL keycode) delivered the same way.
+    void QueueKey(int sdlKeycode) { queued_.push_back({QueuedKind::Key, sdlKeycode, {}}); }
 
     // Injected input, in window pixels (also used by the input script and tests).
     void InjectPointerDown(int id, Vec2 pixel);
@@ -152,7 +154,7 @@ private:
     int frameIndex_ = 0;
     struct Queued {
         QueuedKind kind;
-        int id;
+        int id;  // the finger, or the keycode of a Key
         Vec2 pixel;
     };
     std::vector<Queued> queued_;

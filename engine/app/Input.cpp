@@ -2,6 +2,8 @@
 
 #include "engine/app/Screen.hpp"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 namespace eng {
@@ -61,6 +63,22 @@ void Input::PointerUp(int fingerId, Vec2 px) {
         mouseReleasedThisFrame_ = true;
         mousePosition_ = p;
     }
+}
+
+bool Input::TakeKeyDown(int sdlKeycode) {
+    // Presses of one key within a frame are one action: all are taken together.
+    bool found = false;
+    for (KeyPress& k : keysDown_)
+        if (k.key == sdlKeycode && !k.taken) k.taken = found = true;
+    return found;
+}
+
+bool Input::GetBackKeyDown() { return GetKeyDown(SDLK_ESCAPE) || GetKeyDown(SDLK_AC_BACK); }
+
+bool Input::TakeBackKeyDown() {
+    const bool escape = TakeKeyDown(SDLK_ESCAPE);
+    const bool back = TakeKeyDown(SDLK_AC_BACK);
+    return escape || back;
 }
 
 void Input::Reset() {

@@ -24,13 +24,21 @@ public:
     static bool GetMouseButtonDown(int button) { return button == 0 && mousePressedThisFrame_; }
     static bool GetMouseButtonUp(int button) { return button == 0 && mouseReleasedThisFrame_; }
     static Vec2 mousePosition() { return mousePosition_; }
-    /// Whether the key (an SDL keycode; SDLK_ESCAPE is the phone's back button) went down this frame.
+    /// Whether the key (an SDL keycode) went down this frame and nothing has taken it yet.
     static bool GetKeyDown(int sdlKeycode) {
-        for (int k : keysDown_)
-            if (k == sdlKeycode) return true;
+        for (const KeyPress& k : keysDown_)
+            if (k.key == sdlKeycode && !k.taken) return true;
         return false;
     }
-    static void KeyDown(int sdlKeycode) { keysDown_.push_back(sdlKeycode); }
+    /// GetKeyDown, and the key's presses of this frame are used up: later asks in the same frame
+    /// see nothing. One press is one action, however many parts of the game listen for the key.
+    static bool TakeKeyDown(int sdlKeycode);
+    /// The phone's back key went down this frame and nobody has taken it: Escape on a desktop,
+    /// SDLK_AC_BACK as SDL reports a phone's back button.
+    static bool GetBackKeyDown();
+    /// GetBackKeyDown, and the press is used up.
+    static bool TakeBackKeyDown();
+    static void KeyDown(int sdlKeycode) { keysDown_.push_back({sdlKeycode, false}); }
 
     // Fed by the app, in window pixels (y down).
     static void BeginFrame();
@@ -44,7 +52,11 @@ private:
     static inline std::vector<Touch> touches_;
     static inline bool mouseDown_ = false, mousePressedThisFrame_ = false, mouseReleasedThisFrame_ = false;
     static inline Vec2 mousePosition_{};
-    static inline std::vector<int> keysDown_;
+    struct KeyPress {
+        int key;
+        bool taken;
+    };
+    static inline std::vector<KeyPress> keysDown_;
 };
 
 }  // namespace eng

@@ -126,6 +126,12 @@ bool InputField::OnKeyDown(int key) {
             else
                 DeactivateInputField();
             return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            // The back key first puts the keyboard away, keeping what was typed, as a phone does;
+            // only the next press goes back. While composing, the IME owns it.
+            if (composition_.empty()) DeactivateInputField();
+            return true;
         default: return false;
     }
 }

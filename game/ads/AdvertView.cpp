@@ -9,6 +9,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/shell/Global.hpp"
 #include "game/widgets/ToastTip.hpp"
+#include "sdk/ads/AdMediation.hpp"
 
 void AdvertView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
@@ -80,6 +81,10 @@ const char* AdvertView::NoRewardTextId(RvFailReason why) {
 }
 
 bool AdvertView::MaskShown() const { return MASK && MASK->activeSelf(); }
+
+bool AdvertView::TakesBackKey() const {
+    return MaskShown() || (sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsShowing());
+}
 
 void AdvertView::OnDestroy() {
     if (Global::AD == this) Global::AD = nullptr;

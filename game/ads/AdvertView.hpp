@@ -42,6 +42,9 @@ public:
 
     /// True while a request is pending (the mask is shown).
     bool MaskShown() const;
+    /// While the mask or an ad is up the back key does nothing to the game under it; a showing ad
+    /// handles the key itself.
+    bool TakesBackKey() const override;
 
     eng::Ref<eng::Node> MASK;
     AppLovinMaxSdk* adinstance = nullptr;

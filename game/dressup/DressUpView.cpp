@@ -84,7 +84,6 @@ void Prompt(std::int32_t content, std::int32_t btn1, popBtnColorType c1, std::in
 
 void DressUpView::DeclareBindings() {
     Bind("imgDressBg", imgDressBg);
-    Bind("btnBg", btnBg);
     Bind("goRolePot", goRolePot);
     Bind("goRolePot/Role", _roleBody);
     Bind("goRolePot/rectDressPot", rectDressPot);
@@ -101,7 +100,9 @@ void DressUpView::DeclareBindings() {
     Bind("goUI/goBtnList/btnPhoto", btnPhoto);
     Bind("goUI/goBtnList/btnHideUI", btnHideUI);
     Bind("goUI/goBtnList/btnFinish", btnFinish);
-    Bind("goUI/btnBack", btnBack);
+    // The back key: the back button, or while the controls are hidden the tap that brings them back.
+    BindBack("goUI/btnBack", btnBack);
+    BindBack("btnBg", btnBg);
     Bind("BtnOnlineGiftPos", BtnOnlineGiftPos);
     Bind("goUI/tuckPot/toggleMaskSwitch", toggleMaskSwitch);
     Bind("goUI/goNameEdit", goNameEdit);
@@ -122,6 +123,11 @@ void DressUpView::Init(const ViewDataPtr& data) {
     EventHub::FreshRandInfo.Set([self] {
         if (DressUpView* v = self.Get()) v->FreshRandInfo();
     });
+}
+
+eng::Button* DressUpView::BackButton() const {
+    // A running mode switch ignores the back button's taps; the key waits in silence.
+    return switching_ ? nullptr : ViewBase::BackButton();
 }
 
 void DressUpView::RegisterButtons() {

@@ -95,6 +95,7 @@ public:
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    eng::Button* BackButton() const override;
     void RegisterToggle() override;
 
     void OnSelectedItem(TgItem* it, bool ison);

@@ -153,10 +153,12 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);
     if (btnHead) btnHead->node().SetActive(false);
-    // The editor has its own back button and name field where the bar sits, and the bar is empty
-    // there, so only its buttons stay: its background and the head would hide the editor's controls.
-    if (imgBar0) imgBar0->SetActive(!dress);
-    if (imgHead) imgHead->SetActive(!dress);
+    // The bar is shown everywhere but carries something only on home (the head and the settings;
+    // no screen shows a currency). Elsewhere it is the empty bar: no background, no head. In the
+    // editor those would cover its back button and name field; over a pop-up they would sit
+    // undimmed above its shade, as this frame draws above the pop-up layer.
+    if (imgBar0) imgBar0->SetActive(home);
+    if (imgHead) imgHead->SetActive(home);
     _infoBarStute = MenuInfoBarStute::Show;
     _curmode = CurrencyMode::Mode_4;
     ShowCurrencyMode(CurrencyMode::Mode_4);

@@ -35,6 +35,8 @@ class MenuView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "MenuView";
     const char* TypeName() const override { return kClassName; }
+    /// A frame over the screens, with no back of its own: the back key passes on to them.
+    bool TakesBackKey() const override { return false; }
     /// Name of the one-second countdown timer.
     static constexpr const char* kOnlineTimer = "OnFreshOnlineRewardTime";
 
@@ -79,7 +81,7 @@ public:
     eng::Ref<eng::Animator> OnlineReward;
     eng::Ref<eng::Node> goSel;
     eng::Ref<eng::Node> imgBar0, imgBar1;
-    /// The head picture beside btnHead; with the bar's background it stays off in the dress-up editor.
+    /// The head picture beside btnHead; with the bar's background it shows on home only.
     eng::Ref<eng::Node> imgHead;
     eng::Ref<eng::Node> goBottomBtnList;
     eng::Ref<eng::Node> maskDecoBar;

@@ -9,7 +9,7 @@
 #include "game/shell/ViewManager.hpp"
 
 void RewardBagView::DeclareBindings() {
-    Bind("btnBg", btnBg);
+    BindBack("btnBg", btnBg);
     Bind("panel/icon", rolePartIcon);
 }
 
@@ -41,6 +41,11 @@ void RewardBagView::Open(const ViewDataPtr& data) {
 }
 
 void RewardBagView::Close() { ViewBase::Close(); }
+
+eng::Button* RewardBagView::BackButton() const {
+    // The back key waits out the first seconds as taps do, without their click.
+    return _isTouch ? ViewBase::BackButton() : nullptr;
+}
 
 void RewardBagView::OnClickedBg() {
     if (!_isTouch) return;

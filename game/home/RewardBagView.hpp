@@ -35,6 +35,7 @@ public:
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    eng::Button* BackButton() const override;
 
     const std::shared_ptr<RewardBagViewData>& Data() const { return _data; }
     bool IsTouch() const { return _isTouch; }

@@ -25,7 +25,6 @@ constexpr std::int32_t kFirstHead = 1000;
 }
 
 void SettingView::DeclareBindings() {
-    Bind("panel/btnClose", btnClose);
     Bind("panel/btnSound", btnSound);
     Bind("panel/btnMusic", btnMusic);
     Bind("panel/MyAvatar", MyAvatar);
@@ -39,9 +38,11 @@ void SettingView::DeclareBindings() {
     Bind("RepuView", RepuView);
     Bind("RepuView/repuBox", repu);
     Bind("AvatarListView", AvatarListView);
-    Bind("AvatarListView/panel/closeAvatarList", closeAvatarList);
     Bind("AvatarListView/panel/seleAvatar", seleAvatar);
     Bind("AvatarListView/panel/avatarParent", avatarParent);
+    // The back key closes the head picker when it is open, else the settings.
+    BindBack("AvatarListView/panel/closeAvatarList", closeAvatarList);
+    BindBack("panel/btnClose", btnClose);
 }
 
 bool SettingView::ShowsStarBox() {

@@ -56,6 +56,8 @@ class AudioView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "AudioView";
     const char* TypeName() const override { return kClassName; }
+    /// Nothing to see: the back key passes on to the screens.
+    bool TakesBackKey() const override { return false; }
     /// Child paths bound in Init: the music player, and the parent of the effect players.
     static constexpr const char* kMusicPath = "music";
     static constexpr const char* kPlayersPath = "players";

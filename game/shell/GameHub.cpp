@@ -1,5 +1,6 @@
 #include "game/shell/GameHub.hpp"
 
+#include "engine/app/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "game/shell/Global.hpp"
 #include "sdk/device/Device.hpp"
@@ -88,6 +89,10 @@ void GameHub::Start() {
     Global::VM = &ViewManager::Instance();
     for (const char* screen : kStartScreens)
         Global::VM->OpenView(screen);
+}
+
+void GameHub::LateUpdate() {
+    if (Global::VM && eng::Input::TakeBackKeyDown()) Global::VM->RouteBackKey();
 }
 
 void GameHub::OnDestroy() {

@@ -23,6 +23,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// The phone's back key goes to the screen in front, after every Update of the frame: an ad
+    /// that shows takes it first in its own.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     /// The subtags of a device tag that can pick a column: the language (lower case), the script

@@ -49,9 +49,21 @@ void ViewBase::ReView(const ViewDataPtr& data) {
     Open(data);
 }
 
+void ViewBase::BindBack(std::string path, eng::Ref<eng::Button>& field) {
+    Bind(std::move(path), field);
+    _backButtons.push_back(&field);
+}
+
+eng::Button* ViewBase::BackButton() const {
+    for (const eng::Ref<eng::Button>* field : _backButtons)
+        if (eng::Button* b = field->Get(); b && b->IsInteractable()) return b;
+    return nullptr;
+}
+
 void ViewBase::ResolveBindings() {
     _bindingsResolved = true;
     _bindings.clear();
+    _backButtons.clear();
     DeclareBindings();
     _boundPaths.clear();
     _missingBindings.clear();

@@ -84,6 +84,16 @@ public:
     /// The own canvas found by Init; null for widgets without one (or before Init).
     eng::Canvas* canvas() const { return _canvas; }
 
+    /// The button the phone's back key presses while this screen is the front one: the first of
+    /// the buttons named with BindBack that a tap could press now (shown and interactable), or
+    /// null. A screen whose back button must wait for something (an opening, a mode switch)
+    /// overrides this to give null meanwhile.
+    virtual eng::Button* BackButton() const;
+    /// Whether this open screen keeps the back key from the screens under it when it has nothing
+    /// to press: a screen does, so Escape on the loading screen or the first-run guide does
+    /// nothing. Overlays drawn over every screen (the menu frame, the tap ripples) say false.
+    virtual bool TakesBackKey() const { return true; }
+
     /// Paths declared with Bind that the template lacks (empty when the contract holds).
     const std::vector<std::string>& MissingBindings() const { return _missingBindings; }
     /// Every path declared with Bind, in declaration order.
@@ -107,6 +117,9 @@ protected:
                                  }
                              }});
     }
+    /// Bind, and names the button as one the back key presses. Named in order of precedence:
+    /// a panel that opens over the screen names its close first, then the screen its own back.
+    void BindBack(std::string path, eng::Ref<eng::Button>& field);
     /// Click handler (the click sound, then fn) that the base removes before the next registration.
     void AddClick(const eng::Ref<eng::Button>& button, std::function<void()> fn);
     void AddClick(eng::Button* button, std::function<void()> fn);
@@ -139,6 +152,8 @@ private:
     std::vector<Binding> _bindings;
     std::vector<std::string> _boundPaths;
     std::vector<std::string> _missingBindings;
+    /// Fields of this screen named with BindBack, in order of precedence.
+    std::vector<const eng::Ref<eng::Button>*> _backButtons;
     bool _bindingsResolved = false;
     /// Undoes each handler registered through AddClick, AddToggle and Listen.
     std::vector<std::function<void()>> _unregister;

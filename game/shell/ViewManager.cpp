@@ -5,6 +5,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/template/Template.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
@@ -185,6 +186,27 @@ ViewBase* ViewManager::GetCurShowView() {
             if (ViewBase* view = list[i].Get(); view && view->GetStatu() == ViewStatu::开启) return view;
     }
     eng::Log::Error(kTag, "当前无展示界面");
+    return nullptr;
+}
+
+ViewBase* ViewManager::RouteBackKey(eng::Button** pressed) {
+    if (pressed) *pressed = nullptr;
+    for (auto depth = kViewDepthsByValue.rbegin(); depth != kViewDepthsByValue.rend(); ++depth) {
+        auto it = _dicDepthViews.find(*depth);
+        if (it == _dicDepthViews.end()) continue;
+        // Copied: the press may open a screen, which adds to the list.
+        const std::vector<eng::Ref<ViewBase>> list = it->second;
+        for (size_t i = list.size(); i-- > 0;) {
+            ViewBase* view = list[i].Get();
+            if (!view || view->GetStatu() != ViewStatu::开启 || !view->TakesBackKey()) continue;
+            eng::Button* button = view->BackButton();
+            eng::Log::Debug(kTag, fmt::format("back key: {} {}", view->TypeName(),
+                                              button ? "presses " + button->node().Path() : "has nothing to press"));
+            if (pressed) *pressed = button;
+            if (button) button->Press();
+            return view;
+        }
+    }
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace eng {
+class Button;
 class Node;
 }
 
@@ -72,6 +73,12 @@ public:
     /// The screen in front: the last created open screen of the pop-up layer, else of the normal
     /// layer; null with the error line "当前无展示界面" when neither has one.
     ViewBase* GetCurShowView();
+
+    /// The phone's back key: the open screen nearest the player (the highest layer, on a layer the
+    /// last created) that takes the key decides. Its back button (ViewBase::BackButton) is pressed
+    /// as a tap presses it, click sound and all; without one nothing happens. Returns the screen
+    /// that took the key (null when none did) and sets `pressed` to the button pressed, if any.
+    ViewBase* RouteBackKey(eng::Button** pressed = nullptr);
 
     bool IsRegister(const std::string& name) const { return _viewdic.count(name) > 0; }
     /// The registered screens' names (templates that exist), in name order.

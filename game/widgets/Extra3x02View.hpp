@@ -13,6 +13,8 @@ class Extra3x02View final : public ViewBase {
 public:
     static constexpr const char* kClassName = "Extra3x02View";
     const char* TypeName() const override { return kClassName; }
+    /// Nothing to see: the back key passes on to the screens.
+    bool TakesBackKey() const override { return false; }
 
     void Open(const ViewDataPtr& data) override;
     void Close() override;

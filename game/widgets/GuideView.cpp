@@ -53,6 +53,10 @@ void GuideView::OnFresh() {
     LayoutShade();
 }
 
+bool GuideView::TakesBackKey() const {
+    return BG && BG->activeInHierarchy() && zhezhao && zhezhao->activeInHierarchy();
+}
+
 void GuideView::LateUpdate() {
     if (GetStatu() == ViewStatu::开启) LayoutShade();
 }

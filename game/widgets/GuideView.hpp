@@ -41,6 +41,9 @@ public:
     void OnClickedPot();
     /// Keeps the shade around the highlight as the screen is resized.
     void LateUpdate() override;
+    /// While its shade holds every tap but the highlight's, the back key does nothing either; a
+    /// guide that lets taps through (or whose shade a pop-up put away) lets the key through too.
+    bool TakesBackKey() const override;
     const std::shared_ptr<GuideViewData>& Data() const { return _data; }
 
     eng::Ref<eng::Node> rectPot;

@@ -6,7 +6,7 @@
 #include "game/shell/ViewManager.hpp"
 
 void NoticesView::DeclareBindings() {
-    Bind("panel/btnClose", btnClose);
+    BindBack("panel/btnClose", btnClose);
     Bind("panel/btnGo", btnGo);
 }
 

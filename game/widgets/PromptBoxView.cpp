@@ -22,9 +22,11 @@ void SetChildActive(eng::Node& parent, const char* name, bool active) {
 
 void PromptBoxView::DeclareBindings() {
     Bind(kContentPath, txtContent);
-    Bind(kBtn1Path, btn1);
+    // The back key is the cross when the dialog offers one (the caller hears nothing), else the
+    // first button: every question the game asks puts its "no" (or its lone "OK") there.
+    BindBack(kClosePath, btnClose);
+    BindBack(kBtn1Path, btn1);
     Bind(kBtn2Path, btn2);
-    Bind(kClosePath, btnClose);
     Bind(kPanelPath, animTool);
 }
 
@@ -49,6 +51,11 @@ void PromptBoxView::Open(const ViewDataPtr& data) {
     answered_ = false;
     OnFresh();
     if (animTool) animTool->Play_Open();
+}
+
+eng::Button* PromptBoxView::BackButton() const {
+    // Once answered the dialog is on its way out: a second back press is not a second answer.
+    return answered_ ? nullptr : ViewBase::BackButton();
 }
 
 void PromptBoxView::SetButton(eng::Button* button, const std::string& label, popBtnColorType color) {

@@ -53,6 +53,7 @@ public:
     /// it in.
     void Open(const ViewDataPtr& data) override;
     void RegisterButtons() override;
+    eng::Button* BackButton() const override;
 
     void OnFresh();
     void OnClicked1();

@@ -251,7 +251,9 @@ void HouseAdNetwork::Advance(double now) {
         }
     }
     Refresh();
-    if (eng::Input::GetKeyDown(SDLK_ESCAPE)) PressClose();
+    // The back key belongs to the ad while it shows, even before its close is offered: the game
+    // under it never sees the press.
+    if (eng::Input::TakeBackKeyDown()) PressClose();
 }
 
 }  // namespace sdk

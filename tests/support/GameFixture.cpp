@@ -10,6 +10,8 @@
 #include "game/shell/ViewBase.hpp"
 #include "game/shell/ViewManager.hpp"
 
+#include <SDL_keycode.h>
+
 #include <memory>
 
 void GameTest::SetUp() {
@@ -75,6 +77,11 @@ bool GameTest::TapIn(const std::string& screen, const std::string& path) {
         return false;
     }
     return h().TapNode(*n);
+}
+
+void GameTest::PressBack() {
+    h().app().QueueKey(SDLK_ESCAPE);
+    h().Step();
 }
 
 bool GameTest::Capture(const std::string& name) { return h().CaptureTo(CapturePath(name)); }

@@ -34,6 +34,9 @@ protected:
     bool Tap(const std::string& path);
     /// A tap on the node at `path` below the created screen `screen`.
     bool TapIn(const std::string& screen, const std::string& path);
+    /// The phone's back key (Escape) pressed in the next frame, which is stepped; it reaches the
+    /// game as a real key press does.
+    void PressBack();
     /// The created screen of that class name, or null.
     ViewBase* Screen(const std::string& screen) const;
 

@@ -31,6 +31,9 @@ protected:
         add("head", Shown(m->btnHead));
         add("bottom", Shown(m->goBottomBar));
         add("top", Shown(m->goTopBar));
+        // The bar's look: its background and the head picture, which the empty bar goes without.
+        add("background", Shown(m->imgBar0));
+        add("picture", Shown(m->imgHead));
         return s;
     }
 };
@@ -46,9 +49,9 @@ TEST_F(MenuTest, PartsFollowTheScreenInFront) {
         const char* parts;
     };
     const Step steps[] = {
-        {"home", [] {}, "setting gallery signin online top"},
+        {"home", [] {}, "setting gallery signin online top background picture"},
         {"a pop-up over home", [] { Global::VM->OpenView("SettingView"); }, "top"},
-        {"the pop-up closed", [] { Global::VM->CloseView("SettingView"); }, "setting gallery signin online top"},
+        {"the pop-up closed", [] { Global::VM->CloseView("SettingView"); }, "setting gallery signin online top background picture"},
         {"the editor", [] {
              Global::VM->CloseView("HomeView");
              Global::VM->OpenView("DressUpView");
@@ -60,7 +63,7 @@ TEST_F(MenuTest, PartsFollowTheScreenInFront) {
              Global::VM->CloseView("DressUpView");
              Global::VM->OpenView("HomeView");
          },
-         "setting gallery signin online top"},
+         "setting gallery signin online top background picture"},
     };
     for (const auto& s : steps) {
         s.act();
