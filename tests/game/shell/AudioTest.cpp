@@ -1,9 +1,22 @@
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/shell/AudioTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/ButtonExtension.hpp"
 #include "tests/game/shell/ShellFixture.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -98,6 +111,105 @@ TEST_F(AudioTest, AMissingClipIsLookedUpOnceAndPlaysNothing) {
     EXPECT_EQ(audio_->_audiodic["NoSuchClip"], nullptr);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "a missing clip is not reported";
+}
+
+// Frames the mixer has put out so far: counted by an effect on its output, which changes nothing.
+std::atomic<int64_t> mixedBytes{0};
+void CountMixed(int, void*, int len, void*) { mixedBytes += len; }
+
+// The mix as a player hears it: the game's own mixer (its rate, format and volumes, through
+// AudioView) recorded by SDL's disk driver, with the music at its loudest moment and the two
+// loudest effects on top, their peaks lined up with the music's. No sample may reach full scale:
+// where the sum passes it the speaker gets a hard click.
+TEST_F(AudioTest, MusicWithTheTwoLoudestEffectsNeverReachesFullScale) {
+    const auto dir = std::filesystem::temp_directory_path() / ("atelier-mix-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "mix.raw").string();
+    eng::AudioSystem::Close();
+    // A buffer every 2 ms: faster than real time, yet the recording stays small.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    ASSERT_TRUE(eng::AudioSystem::Open());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    SDL_AudioDeviceID device = 0;  // the mixer's: the only one open
+    for (SDL_AudioDeviceID id = 1; id < 32 && !device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+    ASSERT_NE(device, 0u);
+    ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, CountMixed, nullptr, nullptr), 0) << Mix_GetError();
+    const double bytesPerSecond = 2.0 * channels * rate;
+    auto mixed = [&] { return double(mixedBytes.load()) / bytesPerSecond; };  // seconds
+    auto waitUntil = [&](double t) {
+        for (int tries = 0; mixed() < t && tries < 5000; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return mixed() >= t;
+    };
+
+    // Each clip as the mixer holds it: its loudest sample and when it comes, in seconds.
+    const std::string audioDir = std::string(ATELIER_ASSET_DIR) + "/Audio/";
+    struct Peak {
+        Audio clip;
+        double level = 0, at = 0;
+    };
+    auto peakOf = [&](Audio clip) {
+        Peak p{clip};
+        Mix_Chunk* chunk = Mix_LoadWAV((audioDir + AudioName(clip) + ".wav").c_str());
+        EXPECT_NE(chunk, nullptr) << AudioName(clip) << ": " << Mix_GetError();
+        if (!chunk) return p;
+        const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+        for (size_t i = 0; i < chunk->alen / 2; ++i)
+            if (std::abs(s[i]) / 32768.0 > p.level) p.level = std::abs(s[i]) / 32768.0, p.at = double(i / size_t(channels)) / rate;
+        Mix_FreeChunk(chunk);
+        return p;
+    };
+    std::vector<Peak> effects;
+    for (int i = 0; i <= int(Audio::FlyPhoto); ++i)
+        if (Audio a = Audio(i); a != Audio::BG && a != Audio::BG_Dress) effects.push_back(peakOf(a));
+    std::stable_sort(effects.begin(), effects.end(), [](const Peak& a, const Peak& b) { return a.level > b.level; });
+    ASSERT_GE(effects.size(), 2u);
+    // The one whose peak comes later starts first, by the difference.
+    Peak early = effects[0], late = effects[1];
+    if (early.at > late.at) std::swap(early, late);
+
+    for (Audio music : {Audio::BG, Audio::BG_Dress}) {
+        const Peak m = peakOf(music);
+        SCOPED_TRACE(std::string(AudioName(music)) + " with " + AudioName(early.clip) + " and " + AudioName(late.clip));
+        SDL_LockAudioDevice(device);
+        const double start = mixed();
+        audio_->PlaySound(late.clip);
+        SDL_UnlockAudioDevice(device);
+        ASSERT_TRUE(waitUntil(start + late.at - early.at));
+        // The music and the other effect start in one mixing pass, the music moved to where its
+        // peak meets the effect's.
+        SDL_LockAudioDevice(device);
+        audio_->PlayMusic(music);
+        const int moved = Mix_SetMusicPosition(std::max(0.0, m.at - early.at));
+        audio_->PlaySound(early.clip);
+        const double second = mixed();
+        SDL_UnlockAudioDevice(device);
+        ASSERT_EQ(moved, 0) << Mix_GetError();
+        EXPECT_NEAR(second - start, late.at - early.at, 0.05) << "the late effect's peak lands near the others";
+        ASSERT_TRUE(waitUntil(second + 1.5)) << "the disk driver stopped recording";
+        h().StepSeconds(3);  // the players finish and go back to the pool
+    }
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, CountMixed);
+    eng::AudioSystem::Close();  // the recording is complete once the device is closed
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) samples.push_back(v);
+    std::filesystem::remove_all(dir);
+    int clipped = 0, peak = 0;
+    for (int16_t v : samples) {
+        clipped += v >= 32767 || v <= -32767;
+        peak = std::max(peak, std::abs(int(v)));
+    }
+    RecordProperty("peak_dbfs", std::to_string(20 * std::log10(std::max(peak, 1) / 32768.0)));
+    EXPECT_GT(peak, 32768 / 4) << "the recording holds the music and the effects";
+    EXPECT_EQ(clipped, 0) << "samples at full scale; the loudest is " << peak << " (full scale 32767)";
 }
 
 TEST_F(AudioTest, ButtonsClickThenRunTheirHandler) {
