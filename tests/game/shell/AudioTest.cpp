@@ -113,9 +113,21 @@ TEST_F(AudioTest, AMissingClipIsLookedUpOnceAndPlaysNothing) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "a missing clip is not reported";
 }
 
-// Frames the mixer has put out so far: counted by an effect on its output, which changes nothing.
+// Bytes the mixer has put out so far, counted by an effect on its output that changes nothing;
+// once they reach `pauseAt` it pauses the device at the end of that pass, so that the test can
+// start the next sound at a known point of the mix however late its own thread wakes.
 std::atomic<int64_t> mixedBytes{0};
-void CountMixed(int, void*, int len, void*) { mixedBytes += len; }
+std::atomic<int64_t> pauseAt{0};
+std::atomic<SDL_AudioDeviceID> mixDevice{0};
+std::atomic<int> passBytes{0};  // of one mixing pass
+void CountMixed(int, void*, int len, void*) {
+    mixedBytes += len;
+    passBytes = len;
+    if (int64_t at = pauseAt.load(); at > 0 && mixedBytes >= at) {
+        pauseAt = 0;
+        SDL_PauseAudioDevice(mixDevice, 1);  // the device's lock is held here, and it is recursive
+    }
+}
 
 // The mix as a player hears it: the game's own mixer (its rate, format and volumes, through
 // AudioView) recorded by SDL's disk driver, with the music at its loudest moment and the two
@@ -125,6 +137,15 @@ TEST_F(AudioTest, MusicWithTheTwoLoudestEffectsNeverReachesFullScale) {
     const auto dir = std::filesystem::temp_directory_path() / ("atelier-mix-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string recording = (dir / "mix.raw").string();
+    struct Restore {  // however the test ends, later tests get the silent driver back
+        std::filesystem::path dir;
+        ~Restore() {
+            Mix_UnregisterEffect(MIX_CHANNEL_POST, CountMixed);
+            eng::AudioSystem::Close();
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::filesystem::remove_all(dir);
+        }
+    } restore{dir};
     eng::AudioSystem::Close();
     // A buffer every 2 ms: faster than real time, yet the recording stays small.
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -139,6 +160,7 @@ TEST_F(AudioTest, MusicWithTheTwoLoudestEffectsNeverReachesFullScale) {
     for (SDL_AudioDeviceID id = 1; id < 32 && !device; ++id)
         if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
     ASSERT_NE(device, 0u);
+    mixDevice = device;
     ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, CountMixed, nullptr, nullptr), 0) << Mix_GetError();
     const double bytesPerSecond = 2.0 * channels * rate;
     auto mixed = [&] { return double(mixedBytes.load()) / bytesPerSecond; };  // seconds
@@ -179,29 +201,34 @@ TEST_F(AudioTest, MusicWithTheTwoLoudestEffectsNeverReachesFullScale) {
         SDL_LockAudioDevice(device);
         const double start = mixed();
         audio_->PlaySound(late.clip);
+        pauseAt = mixedBytes + std::max<int64_t>(1, std::llround((late.at - early.at) * bytesPerSecond));
         SDL_UnlockAudioDevice(device);
-        ASSERT_TRUE(waitUntil(start + late.at - early.at));
-        // The music and the other effect start in one mixing pass, the music moved to where its
-        // peak meets the effect's.
+        for (int tries = 0; SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PAUSED && tries < 5000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+        // The music and the other effect start in the next mixing pass, the music moved to where
+        // its peak meets the effect's.
         SDL_LockAudioDevice(device);
         audio_->PlayMusic(music);
         const int moved = Mix_SetMusicPosition(std::max(0.0, m.at - early.at));
         audio_->PlaySound(early.clip);
         const double second = mixed();
         SDL_UnlockAudioDevice(device);
+        SDL_PauseAudioDevice(device, 0);
         ASSERT_EQ(moved, 0) << Mix_GetError();
-        EXPECT_NEAR(second - start, late.at - early.at, 0.05) << "the late effect's peak lands near the others";
+        // The late effect's peak lands within one mixing pass of the others'.
+        const double pass = passBytes / bytesPerSecond;
+        EXPECT_GE(second - start, late.at - early.at);
+        EXPECT_LE(second - start, late.at - early.at + pass);
         ASSERT_TRUE(waitUntil(second + 1.5)) << "the disk driver stopped recording";
         h().StepSeconds(3);  // the players finish and go back to the pool
     }
     Mix_UnregisterEffect(MIX_CHANNEL_POST, CountMixed);
     eng::AudioSystem::Close();  // the recording is complete once the device is closed
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     std::ifstream in(recording, std::ios::binary);
     std::vector<int16_t> samples;
     for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) samples.push_back(v);
-    std::filesystem::remove_all(dir);
     int clipped = 0, peak = 0;
     for (int16_t v : samples) {
         clipped += v >= 32767 || v <= -32767;
