@@ -10,8 +10,6 @@
 namespace eng {
 namespace {
 
-int MixVolume(float v) { return int(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
-
 Ref<MusicSource>& MusicOwner() {
     static Ref<MusicSource> owner;
     return owner;
@@ -55,8 +53,8 @@ void AudioSource::Play() {
     if (!c) return;  // silent, but it keeps the clip's time
     channel_ = AudioSystem::AcquireChannel(this);
     if (channel_ < 0) return;
-    appliedVolume_ = volume;
-    Mixer().Volume(channel_, MixVolume(volume));
+    appliedVolume_ = AudioSystem::MixVolume(volume);
+    Mixer().Volume(channel_, appliedVolume_);
     Mixer().PlayChannel(channel_, c, loop ? -1 : 0);
 }
 
@@ -87,9 +85,9 @@ void AudioSource::Update() {
         channel_ = -1;
         playing_ = false;
     }
-    if (volume != appliedVolume_ && AudioSystem::Holds(channel_, this)) {
-        appliedVolume_ = volume;
-        Mixer().Volume(channel_, MixVolume(volume));
+    if (int v = AudioSystem::MixVolume(volume); v != appliedVolume_ && AudioSystem::Holds(channel_, this)) {
+        appliedVolume_ = v;
+        Mixer().Volume(channel_, v);
     }
 }
 
@@ -103,8 +101,8 @@ void MusicSource::Play() {
     Mix_Music* m = clip ? clip->music() : nullptr;
     StartClock();
     if (!playing_ || !m) return;
-    appliedVolume_ = volume;
-    Mixer().VolumeMusic(MixVolume(volume));
+    appliedVolume_ = AudioSystem::MixVolume(volume);
+    Mixer().VolumeMusic(appliedVolume_);
     Mixer().PlayMusic(m, loop ? -1 : 0);
 }
 
@@ -131,9 +129,9 @@ void MusicSource::UnPause() {
 }
 
 void MusicSource::Update() {
-    if (ownsChannel() && volume != appliedVolume_ && AudioSystem::isOpen()) {
-        appliedVolume_ = volume;
-        Mixer().VolumeMusic(MixVolume(volume));
+    if (int v = AudioSystem::MixVolume(volume); ownsChannel() && v != appliedVolume_ && AudioSystem::isOpen()) {
+        appliedVolume_ = v;
+        Mixer().VolumeMusic(v);
     }
 }
 

@@ -55,7 +55,7 @@ public:
 
 private:
     int channel_ = -1;
-    float appliedVolume_ = -1;
+    int appliedVolume_ = -1;  // as given to the mixer
 };
 
 /// The music source: streams through the mixer's one music channel. Playing another music source
@@ -73,7 +73,7 @@ public:
     bool ownsChannel() const;
 
 private:
-    float appliedVolume_ = -1;
+    int appliedVolume_ = -1;  // as given to the mixer
 };
 
 }  // namespace eng

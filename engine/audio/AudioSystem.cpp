@@ -3,10 +3,12 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Time.hpp"
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 namespace eng {
@@ -31,6 +33,8 @@ MixerState& M() {
     static MixerState m;
     return m;
 }
+
+float master = 1;
 
 }  // namespace
 
@@ -103,5 +107,11 @@ bool AudioSystem::Holds(int channel, const void* owner) {
 }
 
 double AudioSystem::Now() { return Time::unscaledTime(); }
+
+void AudioSystem::SetMasterGain(float gain) { master = Clamp01(gain); }
+
+float AudioSystem::masterGain() { return master; }
+
+int AudioSystem::MixVolume(float volume) { return int(std::lround(Clamp01(volume) * master * MIX_MAX_VOLUME)); }
 
 }  // namespace eng

@@ -22,6 +22,14 @@ public:
 
     /// The clock sources measure play time by: unscaled game time, so tests stay exact.
     static double Now();
+
+    /// A gain (0..1) under every source's own volume, music and effects alike: the headroom the
+    /// game leaves so that its loudest sounds playing at once stay below full scale. Playing
+    /// sources take a change up at their next update.
+    static void SetMasterGain(float gain);
+    static float masterGain();
+    /// A source's volume (0..1) under the master gain, as the mixer's 0..MIX_MAX_VOLUME.
+    static int MixVolume(float volume);
 };
 
 }  // namespace eng

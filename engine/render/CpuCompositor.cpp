@@ -519,18 +519,29 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const Source& sr
     s->tint = tint;
     s->lastBuild = build_;
     slot = s;
-    auto& known = ScaledPieces();
-    if (auto twin = known[key].lock(); twin && twin->ready && twin->source.lock() == src.identity && twin->w == s->w &&
-                                        twin->h == s->h) {
-        std::memcpy(Allocate(*s, twin->bytes), twin->pixels.get(), twin->bytes);
-        s->bytes = twin->bytes;
-        s->strips = twin->strips;
-        s->firstStrip = twin->firstStrip;
-        s->rgbStrips = twin->rgbStrips;
+    if (s->w <= 0 || s->h <= 0) {
+        // Nothing of it is on the target: there is nothing to scale, and nothing for a twin to copy.
         s->hold.reset();
         s->reload.reset();
         s->ready = true;
         return s;
+    }
+    auto& known = ScaledPieces();
+    if (auto twin = known[key].lock(); twin && twin->ready && twin->pixels && twin->source.lock() == src.identity &&
+                                        twin->w == s->w && twin->h == s->h) {
+        // A twin that holds no pixels (its picture could not be decoded) is never copied: this
+        // piece tries its source itself, which may be back by now.
+        if (uint8_t* bits = Allocate(*s, twin->bytes)) {
+            if (twin->bytes) std::memcpy(bits, twin->pixels.get(), twin->bytes);
+            s->bytes = twin->bytes;
+            s->strips = twin->strips;
+            s->firstStrip = twin->firstStrip;
+            s->rgbStrips = twin->rgbStrips;
+            s->hold.reset();
+            s->reload.reset();
+            s->ready = true;
+            return s;
+        }
     }
     known[key] = s;
     if (known.size() > 4096) std::erase_if(known, [](const auto& entry) { return entry.second.expired(); });

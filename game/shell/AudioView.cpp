@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
@@ -45,6 +46,7 @@ void AudioView::DeclareBindings() { Bind(kMusicPath, _audioMusic); }
 void AudioView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
     Global::A = this;
+    eng::AudioSystem::SetMasterGain(kMasterGain);
     if (!_audioMusic) {
         // Without the template's player (logged by the binding) the game still has its music,
         // looping as music does.

@@ -61,6 +61,11 @@ public:
     /// Child paths bound in Init: the music player, and the parent of the effect players.
     static constexpr const char* kMusicPath = "music";
     static constexpr const char* kPlayersPath = "players";
+    /// The mix's headroom. The clips are baked with the music peaking at 0.6 of full scale and
+    /// the loudest effects at 0.7 (tools/soundgen): the music and two of those at their peaks
+    /// together reach 2.0, which clips hard. At this gain they reach 0.9; the balance between
+    /// music and effects is as baked, and nothing pumps as a limiter would.
+    static constexpr float kMasterGain = 0.45f;
 
     void Init(const ViewDataPtr& data) override;
     void OnDestroy() override;

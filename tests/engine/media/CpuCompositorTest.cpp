@@ -304,6 +304,70 @@ TEST_F(CpuCompositorTest, ASecondDollOfTheSamePiecesAtTheSameScaleCopiesThemInst
         EXPECT_TRUE(Near(At({300 + at.x * 0.9f, at.y * 0.9f}), At({-300 + at.x * 0.9f, at.y * 0.9f}), 0)) << at.x << "," << at.y;
 }
 
+// A piece that ends up with no pixels (narrower or flatter than a pixel on the target, or a
+// picture that could not be decoded) is ready but holds nothing: a second doll showing the same
+// piece at the same scale must not copy from it. Under the sanitizers a copy from it is a fault;
+// the second doll scales its own, and so shows a picture that came back meanwhile.
+TEST_F(CpuCompositorTest, APieceWithNoPixelsIsNeverCopiedByItsTwin) {
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-empty-twin-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "skirt.png").string();
+    const SDL_Color green{30, 160, 90, 255};
+    ASSERT_NO_FATAL_FAILURE(WriteDiscPng(file, green));
+
+    struct Case {
+        const char* what;
+        Vec2 size;        // of the piece, units
+        bool sourceGone;  // the file goes before the first doll scales it
+    };
+    const Case cases[] = {
+        {"narrower than a pixel", {0.125f, 200}, false},
+        {"flatter than a pixel", {300, 0.125f}, false},
+        {"source gone", {300, 200}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture decoded = DecodeQueue::DecodeFileNow(file, PictureLimits::Texture());
+        auto skirt = SpriteFromDecoded(decoded, "skirt", nullptr);
+        ASSERT_TRUE(skirt && skirt->texture && skirt->texture->reloadable());
+        Node* left = Place(canvas(), "Left", {-300, 0}, {600, 800});
+        Node* right = Place(canvas(), "Right", {300, 0}, {600, 800});
+        Doll first = BuildDoll(*left), second = BuildDoll(*right);
+        // At full scale and centred on a pixel boundary, the piece's edges come out the same in
+        // both dolls (a twin), and a piece an eighth of a unit across covers no pixel centre.
+        for (Doll* d : {&first, &second}) {
+            d->root->rect.localScale = {1, 1, 1};
+            AddImage(*Place(*d->root, "Skirt", {0, -240}, c.size), skirt);
+        }
+        right->SetActive(false);
+        LogCapture log;
+        if (c.sourceGone) {
+            std::filesystem::remove(file);
+            skirt->texture->DropCpuPixels();
+        }
+        ASSERT_TRUE(h().Capture());
+        EXPECT_TRUE(first.cache->drewFromCpu());
+        if (c.sourceGone) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "skirt")) << "the lost picture is reported";
+            EXPECT_FALSE(Near(At({-300, -240}), green, 40)) << "the first doll shows no skirt";
+            ASSERT_NO_FATAL_FAILURE(WriteDiscPng(file, green));  // back before the second doll shows
+        }
+
+        right->SetActive(true);
+        h().Step(3);
+        ASSERT_TRUE(h().Capture());
+        EXPECT_TRUE(second.cache->drewFromCpu());
+        if (c.sourceGone)
+            EXPECT_TRUE(Near(At({300, -240}), green, 6)) << "scaled from the picture, not copied from nothing: " << At({300, -240});
+        for (Vec2 at : {Vec2{0, -100}, Vec2{0, 200}, Vec2{-100, 0}})  // the rest of the doll as the first draws it
+            EXPECT_TRUE(Near(At({300 + at.x, at.y}), At({-300 + at.x, at.y}), 0)) << at.x << "," << at.y;
+        Node::Destroy(left);
+        Node::Destroy(right);
+        h().Step();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(CpuCompositorTest, APictureFromAFileGivesUpItsPixelsOnceScaledAndDecodesThemAgainForANewScale) {
     auto dir = std::filesystem::temp_directory_path() / ("atelier-reload-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -1,9 +1,22 @@
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/shell/AudioTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/ButtonExtension.hpp"
 #include "tests/game/shell/ShellFixture.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -98,6 +111,132 @@ TEST_F(AudioTest, AMissingClipIsLookedUpOnceAndPlaysNothing) {
     EXPECT_EQ(audio_->_audiodic["NoSuchClip"], nullptr);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << "a missing clip is not reported";
+}
+
+// Bytes the mixer has put out so far, counted by an effect on its output that changes nothing;
+// once they reach `pauseAt` it pauses the device at the end of that pass, so that the test can
+// start the next sound at a known point of the mix however late its own thread wakes.
+std::atomic<int64_t> mixedBytes{0};
+std::atomic<int64_t> pauseAt{0};
+std::atomic<SDL_AudioDeviceID> mixDevice{0};
+std::atomic<int> passBytes{0};  // of one mixing pass
+void CountMixed(int, void*, int len, void*) {
+    mixedBytes += len;
+    passBytes = len;
+    if (int64_t at = pauseAt.load(); at > 0 && mixedBytes >= at) {
+        pauseAt = 0;
+        SDL_PauseAudioDevice(mixDevice, 1);  // the device's lock is held here, and it is recursive
+    }
+}
+
+// The mix as a player hears it: the game's own mixer (its rate, format and volumes, through
+// AudioView) recorded by SDL's disk driver, with the music at its loudest moment and the two
+// loudest effects on top, their peaks lined up with the music's. No sample may reach full scale:
+// where the sum passes it the speaker gets a hard click.
+TEST_F(AudioTest, MusicWithTheTwoLoudestEffectsNeverReachesFullScale) {
+    const auto dir = std::filesystem::temp_directory_path() / ("atelier-mix-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "mix.raw").string();
+    struct Restore {  // however the test ends, later tests get the silent driver back
+        std::filesystem::path dir;
+        ~Restore() {
+            Mix_UnregisterEffect(MIX_CHANNEL_POST, CountMixed);
+            eng::AudioSystem::Close();
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::filesystem::remove_all(dir);
+        }
+    } restore{dir};
+    eng::AudioSystem::Close();
+    // A buffer every 2 ms: faster than real time, yet the recording stays small.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    ASSERT_TRUE(eng::AudioSystem::Open());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    SDL_AudioDeviceID device = 0;  // the mixer's: the only one open
+    for (SDL_AudioDeviceID id = 1; id < 32 && !device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+    ASSERT_NE(device, 0u);
+    mixDevice = device;
+    ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, CountMixed, nullptr, nullptr), 0) << Mix_GetError();
+    const double bytesPerSecond = 2.0 * channels * rate;
+    auto mixed = [&] { return double(mixedBytes.load()) / bytesPerSecond; };  // seconds
+    auto waitUntil = [&](double t) {
+        for (int tries = 0; mixed() < t && tries < 5000; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return mixed() >= t;
+    };
+
+    // Each clip as the mixer holds it: its loudest sample and when it comes, in seconds.
+    const std::string audioDir = std::string(ATELIER_ASSET_DIR) + "/Audio/";
+    struct Peak {
+        Audio clip;
+        double level = 0, at = 0;
+    };
+    auto peakOf = [&](Audio clip) {
+        Peak p{clip};
+        Mix_Chunk* chunk = Mix_LoadWAV((audioDir + AudioName(clip) + ".wav").c_str());
+        EXPECT_NE(chunk, nullptr) << AudioName(clip) << ": " << Mix_GetError();
+        if (!chunk) return p;
+        const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+        for (size_t i = 0; i < chunk->alen / 2; ++i)
+            if (std::abs(s[i]) / 32768.0 > p.level) p.level = std::abs(s[i]) / 32768.0, p.at = double(i / size_t(channels)) / rate;
+        Mix_FreeChunk(chunk);
+        return p;
+    };
+    std::vector<Peak> effects;
+    for (int i = 0; i <= int(Audio::FlyPhoto); ++i)
+        if (Audio a = Audio(i); a != Audio::BG && a != Audio::BG_Dress) effects.push_back(peakOf(a));
+    std::stable_sort(effects.begin(), effects.end(), [](const Peak& a, const Peak& b) { return a.level > b.level; });
+    ASSERT_GE(effects.size(), 2u);
+    // The one whose peak comes later starts first, by the difference.
+    Peak early = effects[0], late = effects[1];
+    if (early.at > late.at) std::swap(early, late);
+
+    for (Audio music : {Audio::BG, Audio::BG_Dress}) {
+        const Peak m = peakOf(music);
+        SCOPED_TRACE(std::string(AudioName(music)) + " with " + AudioName(early.clip) + " and " + AudioName(late.clip));
+        SDL_LockAudioDevice(device);
+        const double start = mixed();
+        audio_->PlaySound(late.clip);
+        pauseAt = mixedBytes + std::max<int64_t>(1, std::llround((late.at - early.at) * bytesPerSecond));
+        SDL_UnlockAudioDevice(device);
+        for (int tries = 0; SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PAUSED && tries < 5000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+        // The music and the other effect start in the next mixing pass, the music moved to where
+        // its peak meets the effect's.
+        SDL_LockAudioDevice(device);
+        audio_->PlayMusic(music);
+        const int moved = Mix_SetMusicPosition(std::max(0.0, m.at - early.at));
+        audio_->PlaySound(early.clip);
+        const double second = mixed();
+        SDL_UnlockAudioDevice(device);
+        SDL_PauseAudioDevice(device, 0);
+        ASSERT_EQ(moved, 0) << Mix_GetError();
+        // The late effect's peak lands within one mixing pass of the others'.
+        const double pass = passBytes / bytesPerSecond;
+        EXPECT_GE(second - start, late.at - early.at);
+        EXPECT_LE(second - start, late.at - early.at + pass);
+        ASSERT_TRUE(waitUntil(second + 1.5)) << "the disk driver stopped recording";
+        h().StepSeconds(3);  // the players finish and go back to the pool
+    }
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, CountMixed);
+    eng::AudioSystem::Close();  // the recording is complete once the device is closed
+
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) samples.push_back(v);
+    int clipped = 0, peak = 0;
+    for (int16_t v : samples) {
+        clipped += v >= 32767 || v <= -32767;
+        peak = std::max(peak, std::abs(int(v)));
+    }
+    RecordProperty("peak_dbfs", std::to_string(20 * std::log10(std::max(peak, 1) / 32768.0)));
+    EXPECT_GT(peak, 32768 / 4) << "the recording holds the music and the effects";
+    EXPECT_EQ(clipped, 0) << "samples at full scale; the loudest is " << peak << " (full scale 32767)";
 }
 
 TEST_F(AudioTest, ButtonsClickThenRunTheirHandler) {
