@@ -11,8 +11,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
