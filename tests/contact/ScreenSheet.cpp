@@ -80,6 +80,9 @@ int WriteSheet(const fs::path& dir, const Sheet& sheet) {
         for (const auto& p : boot.problems) fmt::print(stderr, "{}: GameHub: {}\n", sheet.file, p);
         for (const auto& name : walk.Screens()) {
             ScreenVisit visit = walk.OpenScreen(name);
+            // A screen with a character shows it as stored: the shine of dressing it (a second
+            // from when its pictures are in) and the sparkle after it have run out.
+            if (name == "DressUpView" || name == "HomeView") h.Step(150);
             fs::path file = shots / (name + ".png");
             if (!h.CaptureTo(file.string())) {
                 fmt::print(stderr, "{}: {}: the capture could not be written\n", sheet.file, name);
