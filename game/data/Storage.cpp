@@ -363,8 +363,10 @@ PlayerInfoData Storage::GetPlayerInfoData() {
     return record;
 }
 
-void Storage::SaveRoleEditData(const RoleEditData& record) {
-    Prefs::SetString(KeyWithId(kRoleEditData, record.ID), PlayerPrefsHelper::GetRoleEditDataJson(record));
+bool Storage::SaveRoleEditData(const RoleEditData& record) {
+    if (Prefs::SetString(KeyWithId(kRoleEditData, record.ID), PlayerPrefsHelper::GetRoleEditDataJson(record))) return true;
+    eng::Log::Error("Storage", fmt::format("edit card {} was not saved", record.ID));
+    return false;
 }
 
 std::shared_ptr<RoleEditData> Storage::GetRoleEditData(std::int32_t id) {

@@ -152,7 +152,9 @@ public:
     static PlayerInfoData GetPlayerInfoData();
 
     // Edit cards.
-    static void SaveRoleEditData(const RoleEditData& record);
+    /// False (with a line naming the card) when the store did not take it: the caller must not
+    /// act as if the card were saved.
+    static bool SaveRoleEditData(const RoleEditData& record);
     /// Null when no card is stored under the id or its text cannot be read.
     static std::shared_ptr<RoleEditData> GetRoleEditData(std::int32_t id);
     /// Issues the next id, lists it and stores a card "Model<id>" wearing the default outfit.

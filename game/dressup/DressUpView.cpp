@@ -30,6 +30,7 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/ToastTip.hpp"
 #if __has_include("game/home/MenuView.hpp")
 #include "game/home/MenuView.hpp"
 #define ATELIER_HAS_MENU 1
@@ -759,7 +760,11 @@ void DressUpView::OnSaveAnswer(const std::string& label) {
             card->ID = id;
             card->RoleData = ShowRoleData();
             card->RoleName = inputName ? CleanName(inputName->text()) : card->RoleName;
-            Storage::SaveRoleEditData(*card);
+            if (!Storage::SaveRoleEditData(*card)) {
+                // Leaving now would throw the look away: the player stays with it, and is told.
+                ToastTip::Say(LanguageConfig::GetTextOrEmpty(kNotSavedText));
+                return;
+            }
         }
         Leave();
     } else if (label == Text(10092)) {

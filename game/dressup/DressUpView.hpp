@@ -47,6 +47,8 @@ public:
 class DressUpView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "DressUpView";
+    /// Said when the store would not take the card on leaving: the look is still on screen.
+    static constexpr const char* kNotSavedText = "10350";
     const char* TypeName() const override { return kClassName; }
 
     static constexpr float kMoveTime = 0.5f;

@@ -4,6 +4,7 @@
 // "open card 1" opens the studio on the first card as the home screen's start button does.
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/ui/Button.hpp"
@@ -20,6 +21,8 @@
 #include "game/shell/LoadingView.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/ToastTip.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "tests/support/GameFixture.hpp"
 
 #include <SDL.h>
@@ -252,6 +255,39 @@ TEST_F(StudioPlayTest, E_HiddenControlsAndATuckedTopAreStored) {
     Tap("goUI/btnBack");
     Answer("btn2");
     EXPECT_TRUE(Storage::GetRoleEditData(1)->RoleData->dicMaskSwitch.Get(GoodsType::Top, false));
+}
+
+// A card the store will not take: the studio says so and stays with the look on, instead of
+// leaving as if it were saved; once the store takes writes again, the same answer saves and leaves.
+TEST_F(StudioPlayTest, ASaveTheStoreRefusesKeepsThePlayerInTheStudioAndSaysSo) {
+    ASSERT_TRUE(OpenCard1());
+    const std::string before = Card();
+    TapCell("type_4");
+    TapCell("shop_10400010");
+    StepUntil([] { return false; }, 0.6f);
+    ASSERT_EQ(Worn(GoodsType::Top), 10400011);
+    const std::string db = eng::Files::PathOf("prefs.db");
+    eng::Prefs::Close();
+    {
+        eng::LogCapture log;
+        Tap("goUI/btnBack");
+        Answer("btn2");
+        EXPECT_EQ(studio()->GetStatu(), ViewStatu::开启);
+        EXPECT_NE(Screen("HomeView")->GetStatu(), ViewStatu::开启);
+        EXPECT_EQ(Worn(GoodsType::Top), 10400011) << "the look is still on";
+        ASSERT_TRUE(ToastTip::Current());
+        EXPECT_EQ(ToastTip::Current()->Shown(), LanguageConfig::GetTextOrEmpty(DressUpView::kNotSavedText));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "edit card 1 was not saved"));
+        ASSERT_TRUE(Capture("e2e_studio_not_saved.png"));
+    }
+    ASSERT_TRUE(eng::Prefs::Open(db));
+    EXPECT_EQ(Card(), before) << "nothing half written";
+    Tap("goUI/btnBack");
+    Answer("btn2");
+    EXPECT_EQ(Screen("HomeView")->GetStatu(), ViewStatu::开启);
+    auto card = Storage::GetRoleEditData(1);
+    ASSERT_TRUE(card && card->RoleData);
+    EXPECT_EQ(card->RoleData->dicBodyID.Get(GoodsType::Top, 0), 10400011);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ TextRules GameTextRules() {
     rules.samples["10024"] = {{0, "2"}};
     rules.samples["10332"] = {{0, "6"}};  // the house ad's seconds left
     // The house ad's words, and the messages told when an action ends with nothing else to see.
-    for (const char* id : {"10331", "10333", "10335", "10257", "10258", "10259", "10336", "10337"}) rules.gameIds[id] = {};
+    for (const char* id : {"10331", "10333", "10335", "10257", "10258", "10259", "10336", "10337", "10350"}) rules.gameIds[id] = {};
     for (const char* id : {"10332", "10334"}) rules.gameIds[id] = {0};
     rules.samples["10334"] = {{0, "30"}};
-    for (const char* id : {"10257", "10258", "10259", "10336", "10337"}) rules.shownIn[id] = {"AdvertView/toast/panel/text"};
+    for (const char* id : {"10257", "10258", "10259", "10336", "10337", "10350"}) rules.shownIn[id] = {"AdvertView/toast/panel/text"};
     rules.distinctPairs = {{"10037", "10038"}, {"10091", "10092"}};
     // The prompt box: its message, and the labels of its two buttons.
     for (const char* id : {"10079", "10085"}) rules.shownIn[id] = {"PromptBoxView/panel/txtContent"};
