@@ -156,6 +156,9 @@ void CheckTexts(const std::string& code, const std::vector<std::string>& texts, 
         if (char32_t missing = fonts->MissingGlyph(text))
             faults.push_back(fmt::format("text {}: {} text has U+{:04X}, which no font provides", code,
                                          kLanguageTags[lang], static_cast<uint32_t>(missing)));
+        if (char32_t thin = boldFonts ? boldFonts->WithoutOwnBold(text) : 0)
+            faults.push_back(fmt::format("text {}: {} text has U+{:04X}, which no bold face has: a bold label would fake it",
+                                         code, kLanguageTags[lang], static_cast<uint32_t>(thin)));
         CheckFit(code, text, lang, maxLines, *fonts, "", rules, faults);
         if (boldFonts) CheckFit(code, text, lang, maxLines, *boldFonts, " in bold", rules, faults);
         if (auto shown = rules.shownIn.find(code); shown != rules.shownIn.end())

@@ -29,12 +29,12 @@ std::string Lines(const std::vector<std::string>& faults) {
 }
 
 const FontChain& Fonts() {
-    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize);
+    static FontChain fonts(ATELIER_ASSET_DIR, kButtonTextSize);
     return fonts;
 }
 
 const FontChain& BoldFonts() {
-    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize, "NotoSans-Bold.ttf");
+    static FontChain fonts(ATELIER_ASSET_DIR, kButtonTextSize, true);
     return fonts;
 }
 
@@ -123,6 +123,9 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
     oneEmpty[3] = "";
     std::vector<std::string> tamil = Eleven("OK");
     tamil[5] = "சரி";
+    // A character no table had when the bold CJK face was cut down: a bold label would fake it.
+    std::vector<std::string> rare = Eleven("OK");
+    rare[3] = "龘";
     struct Case {
         const char* what;
         nlohmann::json row;
@@ -132,6 +135,8 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
         {"placeholder lost in German", Row("20002", withoutGerman), "text 20002: de text lacks {1}"},
         {"one language empty", Row("20003", oneEmpty), "text 20003: ja text is empty"},
         {"glyph no font has", Row("20004", tamil), "text 20004: id text has U+0B9A, which no font provides"},
+        {"glyph without a bold face", Row("20009", rare),
+         "text 20009: ja text has U+9F98, which no bold face has: a bold label would fake it"},
         {"button caption too wide", Row("20005", Eleven("Unbelievably long caption that no button can hold")),
          "text 20005: zh-Hans text needs 2 lines of 600 units, its label has 1"},
         {"unbreakable word", Row("20006", Eleven("Donaudampfschifffahrtsgesellschaftskapitän"), 3),
@@ -142,7 +147,7 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const nlohmann::json table = {{"data_cache", nlohmann::json::array({c.row})}};
-        const auto faults = CheckLanguageTable(table, &Fonts(), TextRules{});
+        const auto faults = CheckLanguageTable(table, &Fonts(), TextRules{}, &BoldFonts());
         EXPECT_NE(std::find(faults.begin(), faults.end(), c.expected), faults.end()) << Lines(faults);
     }
 }
