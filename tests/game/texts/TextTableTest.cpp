@@ -56,6 +56,11 @@ TEST(LanguageTable, EveryTextIsThereInElevenLanguagesFitsItsLabelAndHasItsGlyphs
     eng::Resources::SetRoot(ATELIER_ASSET_DIR);
     eng::Screen::Configure(1080, 1920);
     RegisterGameComponents(eng::ComponentFactory::Instance());
+    // Every label a template gives a text of its own, besides those the game fills at run time.
+    std::vector<std::string> errors;
+    for (auto& [id, paths] : TemplateLabels(std::string(ATELIER_ASSET_DIR) + "/layouts", errors))
+        for (auto& path : paths) rules.shownIn[id].push_back(path);
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
     for (const auto& [id, paths] : rules.shownIn)
         for (const auto& path : paths) {
             Label label;
@@ -99,6 +104,53 @@ TEST(LanguageTableChecker, ATextMustFitEachLabelItIsShownInShrinkingOnlyAsTheLab
     faults = CheckLanguageTable(table, &Fonts(), rules);
     EXPECT_NE(std::find(faults.begin(), faults.end(), "text 20010: its label Small/label is not loaded"), faults.end())
         << Lines(faults);
+}
+
+// A caption on a button: one line, and room between its text and the plate's rounded ends. The
+// prompt's button as it was (the label over the whole plate, free to wrap) fails both ways.
+TEST(LanguageTableChecker, AButtonLabelStaysOnOneLineAndKeepsItsMarginToItsPlate) {
+    ASSERT_TRUE(BoldFonts().Ok()) << BoldFonts().Error();
+    TextRules rules;
+    rules.shownIn["20011"] = {"Box/btn/text"};
+    std::vector<std::string> texts = Eleven("OK");
+    texts[8] = "Nicht speichern";
+    const nlohmann::json table = {{"data_cache", nlohmann::json::array({Row("20011", texts)})}};
+    Label label;
+    label.path = "Box/btn/text";
+    label.platePath = "Box/btn";
+    label.fontSize = 48;
+    label.minSize = 28;
+    label.bold = label.bestFit = true;
+    label.plateWidth = 330;
+    label.plateHeight = 120;
+    struct Case {
+        const char* what;
+        int width, leftInPlate;
+        bool wrap;
+        std::string expected;  // empty: no fault
+    } cases[] = {
+        {"wraps inside its plate", 330, 0, true, "text 20011: de text takes 2 lines at 43 px in Box/btn/text, a button label has one"},
+        {"one line, edge to edge", 330, 0, false, "text 20011: de text comes within "},
+        {"one line with its margin", 266, 32, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        label.width = c.width;
+        label.height = 120;
+        label.leftInPlate = c.leftInPlate;
+        label.wrap = c.wrap;
+        rules.labels[label.path] = label;
+        const auto faults = CheckLanguageTable(table, &Fonts(), rules, &BoldFonts());
+        std::vector<std::string> inLabel;
+        for (const auto& f : faults)
+            if (f.find("Box/btn") != std::string::npos) inLabel.push_back(f);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(inLabel.empty()) << Lines(inLabel);
+        } else {
+            ASSERT_FALSE(inLabel.empty());
+            EXPECT_EQ(inLabel[0].rfind(c.expected, 0), 0u) << Lines(inLabel);
+        }
+    }
 }
 
 TEST(LanguageTable, FormatStringsCarryThePlaceholdersTheirCallersFill) {
