@@ -94,6 +94,9 @@ bool LoadLabel(const std::string& path, Label& label, std::string& error) {
             if (ShowsPicture(*p, n) && p->Size().y <= n->Size().y * 2.5f) plate = p;
             break;
         }
+    // A one-line label on a picture of about its height (a title ribbon) is a caption too.
+    if (!plate && !text->wrap && n->parent() && HasPicture(*n->parent()) && n->parent()->Size().y <= n->Size().y * 2.5f)
+        plate = n->parent();
     if (plate) {
         const eng::Rect lr = n->LocalRect(), pr = plate->LocalRect();
         const float labelLeft = n->LocalToWorld().Apply({lr.x, lr.y}).x, plateLeft = plate->LocalToWorld().Apply({pr.x, pr.y}).x;
