@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libutf8proc-dev libunibreak-dev libhwy-dev libpixman-1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin librsvg2-dev libcairo2-dev
-  fonts-noto-core fonts-droid-fallback
+  fonts-noto-core fonts-droid-fallback fonts-noto-cjk python3-fonttools
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
 )
 missing=()

@@ -386,10 +386,20 @@ bool Resources::HasSprite(std::string_view name) {
     return bool(in);
 }
 
+std::vector<std::string> Resources::FontFiles(bool bold) {
+    // Bold CJK comes from a face cut down to the characters of the tables; anything else (a name a
+    // player typed) falls to the regular CJK font, which the chain emboldens.
+    if (bold) return {"Fonts/NotoSans-Bold.ttf", "Fonts/NotoSansCJK-Bold-Texts.otf", "Fonts/DroidSansFallback.ttf"};
+    return {"Fonts/NotoSans-Regular.ttf", "Fonts/DroidSansFallback.ttf"};
+}
+
 bool Resources::LoadFonts() {
-    return FontChain::Default().Configure(
-        {PathOf("Fonts/NotoSans-Regular.ttf"), PathOf("Fonts/DroidSansFallback.ttf")},
-        {PathOf("Fonts/NotoSans-Bold.ttf"), PathOf("Fonts/DroidSansFallback.ttf")});
+    auto paths = [](bool bold) {
+        std::vector<std::string> out;
+        for (const auto& f : FontFiles(bold)) out.push_back(PathOf(f));
+        return out;
+    };
+    return FontChain::Default().Configure(paths(false), paths(true));
 }
 
 void Resources::Reset() {

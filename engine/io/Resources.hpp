@@ -68,6 +68,9 @@ public:
 
     /// Configures the default font chain from the baked fonts. Returns false when none opens.
     static bool LoadFonts();
+    /// The baked font files (paths below the asset root) of the regular or the bold chain, in the
+    /// order a glyph is looked for.
+    static std::vector<std::string> FontFiles(bool bold);
 
     /// Drops every cached sprite and the metadata (tests, and the texture count check).
     static void Reset();

@@ -42,9 +42,15 @@ bool FontChain::Configure(std::vector<std::string> regular, std::vector<std::str
     // Opening a font parses it (the CJK one is large), so a font is opened once here at the size
     // the glyph checks use and kept.
     for (auto& p : regular)
-        if (FontFor(p, 16)) regular_.push_back(p);
+        if (FontFor(p, 16, false)) regular_.push_back(p);
+    // A face of the bold chain that has no bold weight of its own (the CJK fallback, for the
+    // characters the bold CJK face lacks) is emboldened, so a bold label stays bold throughout.
     for (auto& p : bold)
-        if (FontFor(p, 16)) bold_.push_back(p);
+        if (TTF_Font* f = FontFor(p, 16, false)) {
+            bold_.push_back(p);
+            const char* style = TTF_FontFaceStyleName(f);
+            if (!style || std::string_view(style).find("Bold") == std::string_view::npos) emboldened_.insert(p);
+        }
     if (bold_.empty()) bold_ = regular_;
     return !regular_.empty();
 }
@@ -54,22 +60,28 @@ void FontChain::Reset() {
     open_.clear();
     regular_.clear();
     bold_.clear();
+    emboldened_.clear();
 }
 
-TTF_Font* FontChain::FontFor(const std::string& path, int size) {
-    auto key = std::make_pair(path, size);
+TTF_Font* FontChain::FontFor(const std::string& path, int size, bool embolden) {
+    auto key = std::make_tuple(path, size, embolden);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) Log::Error("Font", fmt::format("cannot open font {} at {}: {}", path, size, TTF_GetError()));
+    if (f && embolden) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     open_[key] = f;
     return f;
+}
+
+TTF_Font* FontChain::ChainFont(const std::string& path, int size, bool bold) {
+    return FontFor(path, size, bold && emboldened_.count(path) > 0);
 }
 
 TTF_Font* FontChain::PickFont(char32_t cp, int size, bool bold) {
     const auto& chain = bold ? bold_ : regular_;
     TTF_Font* first = nullptr;
     for (auto& path : chain) {
-        TTF_Font* f = FontFor(path, size);
+        TTF_Font* f = ChainFont(path, size, bold);
         if (!f) continue;
         if (!first) first = f;
         if (cp < 0x20 || TTF_GlyphIsProvided32(f, Uint32(cp))) return f;
@@ -79,7 +91,13 @@ TTF_Font* FontChain::PickFont(char32_t cp, int size, bool bold) {
 
 bool FontChain::HasGlyph(char32_t cp) {
     for (auto& path : regular_)
-        if (TTF_Font* f = FontFor(path, 16); f && TTF_GlyphIsProvided32(f, Uint32(cp))) return true;
+        if (TTF_Font* f = FontFor(path, 16, false); f && TTF_GlyphIsProvided32(f, Uint32(cp))) return true;
+    return false;
+}
+
+bool FontChain::HasOwnBold(char32_t cp) {
+    for (auto& path : bold_)
+        if (TTF_Font* f = FontFor(path, 16, false); f && TTF_GlyphIsProvided32(f, Uint32(cp))) return !emboldened_.count(path);
     return false;
 }
 
@@ -218,7 +236,7 @@ std::vector<FontChain::Line> FontChain::Layout(const TextLayoutRequest& req, int
     int size = std::max(1, req.pixelSize);
     const auto& chain = req.bold ? bold_ : regular_;
     for (auto& path : chain)
-        if (TTF_Font* f = FontFor(path, size)) {
+        if (TTF_Font* f = ChainFont(path, size, req.bold)) {
             lineHeight = std::max(lineHeight, TTF_FontHeight(f));
             ascent = std::max(ascent, TTF_FontAscent(f));
         }

@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -42,6 +44,9 @@ public:
     Surface Render(const TextLayoutRequest& request);
     /// Whether some font of the chain has a glyph for `codepoint`.
     bool HasGlyph(char32_t codepoint);
+    /// Whether bold text draws `codepoint` in a face of its own bold weight; false when it falls to
+    /// an emboldened regular face or to no face at all.
+    bool HasOwnBold(char32_t codepoint);
 
     struct Run {
         TTF_Font* font;
@@ -54,12 +59,15 @@ public:
     };
 
 private:
-    TTF_Font* FontFor(const std::string& path, int size);
+    TTF_Font* FontFor(const std::string& path, int size, bool embolden);
+    /// The face `path` of the regular or the bold chain, emboldened where the bold chain needs it.
+    TTF_Font* ChainFont(const std::string& path, int size, bool bold);
     TTF_Font* PickFont(char32_t cp, int size, bool bold);
     std::vector<Line> Layout(const TextLayoutRequest& request, int& lineHeight, int& ascent);
 
     std::vector<std::string> regular_, bold_;
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    std::set<std::string> emboldened_;  // faces of the bold chain drawn with a synthetic bold
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> open_;
 };
 
 /// Decodes one UTF-8 code point at `i` (advancing it); invalid bytes give U+FFFD.

@@ -5,6 +5,8 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.hpp"
+#include "engine/ui/LayoutController.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/data/GameDataTool.hpp"
 #include "game/data/ShopListConfig.hpp"
@@ -182,6 +184,23 @@ void GoParent::FreshColor(TgItem* item) {
         data->selCallBack = [this](TgItem* it, bool ison) { OnCustomItemCallBack(it, ison); };
         if (TgItem* cell = TakeCell(colorpool, fmt::format("color_{}", id), data)) _dicItem[id] = cell;
     }
+    FitColorColumn();
+}
+
+void GoParent::FitColorColumn() {
+    eng::CanvasGroup* group = goColorBar.Get();
+    eng::Node* bar = goBar.Get();
+    eng::Node* content = group ? group->node().Find("colorList/content") : nullptr;
+    eng::Node* list = group ? group->node().Find("colorList") : nullptr;
+    if (!bar || !content || !list || !content->GetComponent<eng::VerticalLayoutGroup>()) return;
+    // A column as tall as its swatches, from the top of the bar down: a short one would otherwise
+    // run the bar's whole height, mostly empty, over the character's hand. A long one stops at the
+    // bar's height less its margins and scrolls.
+    eng::LayoutRebuilder::ForceRebuild(*content);
+    eng::Node& column = group->node();
+    const float frame = column.Size().y - list->Size().y;  // the list's inset in the column
+    const float tallest = bar->Size().y - kColorColumnMargin * 2;
+    column.rect.sizeDelta.y = std::max(0.f, std::min(tallest, content->Size().y + frame));
 }
 
 std::int32_t GoParent::GetDressIDOnRoleDataByPart(GoodsType gty) const {

@@ -58,6 +58,10 @@ public:
     virtual void FreshTypes();
     virtual void FreshGoods(TgItem* item);
     virtual void FreshColor(TgItem* item);
+    /// Sizes a vertical colour column to its swatches (nothing for a row).
+    void FitColorColumn();
+    /// Room kept above and below the colour column within the bar.
+    static constexpr float kColorColumnMargin = 60.f;
     virtual void SetListBarShowStute(BarShowStute stute) { (void)stute; }
     virtual void ShowColorStute(BarShowStute stute);
     virtual void ReFreshListBar();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/render/Mask.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr const char* kTag = "TgItem";
 const char* const kVariants[3] = {"goNormal", "goRectColor", "goRectType"};
+// The item card holds its icon inside a rounded clip; the swatch and the tab hold theirs directly.
+const char* const kIconPaths[3] = {"root/goNormal/iconClip/icon", "root/goRectColor/icon", "root/goRectType/icon"};
 
 const TypeData* TypeOf(GoodsType gty) {
     auto* types = Global::GetData<TypeConfig>();
@@ -53,9 +56,10 @@ void TgItem::DeclareBindings() {
     Bind("root/goRectColor", goRectColor);
     Bind("root/goRectType", goRectType);
     Bind("root/goRectType/imgLimLineH", imgLimLineH);
+    Bind("root/goNormal/iconClip", iconClip);
     for (int i = 0; i < 3; ++i) {
         const std::string v = std::string("root/") + kVariants[i];
-        Bind(v + "/icon", listImgIcon[i]);
+        Bind(kIconPaths[i], listImgIcon[i]);
         Bind(v + "/sele", listImgSelect[i]);
         Bind(v + "/lock", listImgLockIcon[i]);
         Bind(v + "/line", listImgLimLine[i]);
@@ -203,6 +207,13 @@ void TgItem::SetIcon(eng::Image* img, const std::string& name, bool native) {
 
 void TgItem::OnFreshIcon() {
     if (!_data) return;
+    // Only make-up close-ups fill their square; other icons are cut out and need no clip, which
+    // would cost each card a pass of its own.
+    if (eng::Mask* clip = iconClip.Get()) {
+        const TypeData* type = TypeOf(_data->typeID);
+        clip->SetEnabled(type && type->PrimpTy == PrimpType::MakeUp);
+        if (eng::Image* shape = clip->graphic()) shape->SetEnabled(clip->enabled());
+    }
     switch (_data->customType) {
         case CustomItemType::ColorFul: {
             auto* lists = Global::GetData<ShopListConfig>();

@@ -18,6 +18,7 @@ class Node;
 struct Sprite;
 class Toggle;
 class ToggleGroup;
+class Mask;
 }  // namespace eng
 class TgItem;
 struct DressData;
@@ -45,6 +46,8 @@ public:
     eng::Ref<eng::Toggle> tgItem;
     eng::Ref<eng::Node> goNormal, goRectColor, goRectType;
     eng::Ref<eng::Image> imgLimLineH;
+    /// Rounds the item icon to the card: on for make-up, whose close-ups are opaque patches of skin.
+    eng::Ref<eng::Mask> iconClip;
     std::array<eng::Ref<eng::Image>, 3> listImgIcon, listImgSelect, listImgLockIcon, listImgLimLine;
     eng::Ref<eng::Node> goItem;
     eng::Ref<eng::Image> imgIcon, imgSelect, imgLockIcon, imgLimLine;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -87,6 +88,26 @@ void PromptBoxView::OnFresh() {
         }
         if (btn2) btn2->node().SetActive(false);
     }
+    MatchAnswerSizes(!d.isOneBtn);
+}
+
+void PromptBoxView::MatchAnswerSizes(bool both) {
+    // Two answers side by side read as a pair only in one size: a long one ("Nicht speichern")
+    // shrinks to fit its button, and the short one beside it is set at that size too.
+    eng::Text* labels[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+        if (eng::Button* b = (i == 0 ? btn1 : btn2).Get())
+            if (eng::Node* n = b->node().Find("text")) labels[i] = n->GetComponent<eng::Text>();
+    if (answerSize_ == 0 && labels[0]) answerSize_ = labels[0]->fontSize;
+    int size = answerSize_;
+    for (int i = 0; i < (both ? 2 : 1); ++i)
+        if (eng::Text* t = labels[i]; t && t->bestFit && !t->text().empty()) {
+            const eng::Vec2 box = t->node().Size();
+            eng::TextLayoutRequest req{t->text(), answerSize_, t->bold, t->wrap ? int(box.x) : 0, t->alignment, t->lineSpacing};
+            size = std::min(size, eng::FontChain::Default().FitSize(req, {int(box.x), int(box.y)}, t->minSize));
+        }
+    for (eng::Text* t : labels)
+        if (t) t->fontSize = size;
 }
 
 void PromptBoxView::Leave(bool answer, const std::string& label) {

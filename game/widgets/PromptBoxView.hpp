@@ -75,6 +75,8 @@ private:
     /// Pops the dialog out, then answers `label` (when `answer` is set) and closes.
     void Leave(bool answer, const std::string& label);
     static void SetButton(eng::Button* button, const std::string& label, popBtnColorType color);
+    /// Sets the shown answers in one size: the template's, or the largest at which each fits.
+    void MatchAnswerSizes(bool both);
 
     std::shared_ptr<PromptBoxViewData> _data;
     /// Set by the first press of an opening: a second tap while the dialog pops out must not give
@@ -83,4 +85,6 @@ private:
     /// Where the template puts the first button beside the second; alone it moves to the middle.
     float btn1X_ = 0;
     bool btn1XKnown_ = false;
+    /// The template's size of the answers (units), before any opening matched them.
+    int answerSize_ = 0;
 };

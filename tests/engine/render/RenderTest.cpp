@@ -93,6 +93,44 @@ TEST_F(Render, TextDrawsLatinAndCjkGlyphs) {
     for (const char32_t cp : {U'換', U'ア', U'한', U'Ж', U'é'}) EXPECT_TRUE(FontChain::Default().HasGlyph(cp));
 }
 
+// One weight per text style in every script: bold CJK (from the bold CJK face, or emboldened for a
+// character it lacks, as a typed name may have) carries as much more ink than regular as bold Latin.
+TEST_F(Render, BoldLabelsAreHeavierInEveryScript) {
+    Node* c = AddCanvas(scene(), "c", 0);
+    const char* samples[] = {"Music", "设置", "ログイン", "설정", "李琰"};
+    std::vector<Text*> labels;
+    float y = 1700;
+    for (const char* s : samples) {
+        for (bool bold : {false, true}) {
+            Node* n = c->AddChild(std::string(s) + (bold ? "-bold" : ""));
+            n->rect.anchorMin = n->rect.anchorMax = {0, 0};
+            n->rect.pivot = {0, 0};
+            n->rect.anchoredPosition = {bold ? 540.f : 0.f, y};
+            n->rect.sizeDelta = {540, 150};
+            auto* t = n->AddComponent<Text>();
+            t->SetText(s);
+            t->fontSize = 100;
+            t->bold = bold;
+            labels.push_back(t);
+        }
+        y -= 300;
+    }
+    ASSERT_TRUE(h().CaptureTo(CapturePath("text_regular_and_bold_by_script.png")));
+    auto ink = [&](float x0, float y0) {
+        double sum = 0;
+        for (float yy = y0; yy < y0 + 150; yy += 1)
+            for (float x = x0; x < x0 + 540; x += 1) sum += h().PixelAtWorld({x, yy}).r;
+        return sum;
+    };
+    y = 1700;
+    for (const char* s : samples) {
+        const double regular = ink(0, y), bold = ink(540, y);
+        ASSERT_GT(regular, 0) << s;
+        EXPECT_GT(bold / regular, 1.2) << s << ": bold has " << bold / regular << " times the ink of regular";
+        y -= 300;
+    }
+}
+
 TEST_F(Render, LabelsFarOutsideAClipAreNotRasterisedButOverflowingOnesStillShow) {
     Node* c = AddCanvas(scene(), "c", 0);
     Node* view = c->AddChild("view");

@@ -9,6 +9,8 @@
 #include "engine/template/Template.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/render/Animation.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/Mask.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -90,6 +90,24 @@ TEST_F(SwitchTest, IntoMakeUpOnTheClockWithStrayTapsIgnored) {
     EXPECT_FALSE(view->makeupZhuanchang1->node().activeSelf());
     h().StepSeconds(0.5f);
     Capture("dressup_makeup.png");
+    // The make-up close-ups are opaque patches of skin: their square corners must not show past the
+    // card's rounded ones, while the middle of the icon stays skin.
+    TgItem* blusher = Cell(fmt::format("shop_{}", kBlusherShop));
+    ASSERT_TRUE(blusher && blusher->iconClip);
+    const eng::Node& clip = blusher->iconClip->node();
+    const eng::Rect r = clip.LocalRect();
+    const eng::Affine toWorld = clip.LocalToWorld();
+    const SDL_Color skin = h().PixelAtWorld(toWorld.Apply({r.x + r.w * 0.15f, r.y + r.h * 0.5f}));
+    EXPECT_GT(skin.r, 240);
+    EXPECT_LT(skin.b, 230);  // warm skin, not the lavender card
+    // 10 units in from each corner of the square: inside the card, outside its rounded inner edge.
+    for (eng::Vec2 corner : {eng::Vec2{r.x + 10, r.y + 10}, eng::Vec2{r.XMax() - 10, r.y + 10},
+                             eng::Vec2{r.x + 10, r.YMax() - 10}, eng::Vec2{r.XMax() - 10, r.YMax() - 10}}) {
+        const SDL_Color c = h().PixelAtWorld(toWorld.Apply(corner));
+        const int d = std::abs(c.r - skin.r) + std::abs(c.g - skin.g) + std::abs(c.b - skin.b);
+        EXPECT_GT(d, 25) << "skin at the corner " << corner.x << "," << corner.y << ": " << int(c.r) << "," << int(c.g) << ","
+                         << int(c.b);
+    }
 
     // Back with nothing changed: 0.6 s later dress-up mode again.
     ASSERT_TRUE(TapPath("goUI/btnBack"));

@@ -1,7 +1,9 @@
 #include "engine/app/Screen.hpp"
+#include "engine/render/Mask.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/character/RoleBody.hpp"
 #include "game/character/RoleEdit.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/home/HomeView.hpp"
@@ -229,6 +231,33 @@ TEST_F(HomeScreenTest, OnlyTheOnlyOrSelectedCardHidesItsDeleteButton) {
     EXPECT_EQ(Storage::CurSelectRoleEditID(), 2);
     EXPECT_TRUE(DeleteShown(1));
     EXPECT_FALSE(DeleteShown(2));
+}
+
+// The doll on the home stage stands clear of the menu frame's header: the top of her hair, the
+// highest layer she wears, is below the header's bottom edge.
+TEST_F(HomeScreenTest, TheDollsHairClearsTheHeader) {
+    PastFirstRunToday();
+    Boot();
+    ReopenHome();
+    h().StepSeconds(1.f);
+    HomeView* home = View<HomeView>();
+    MenuView* menu = View<MenuView>();
+    ASSERT_TRUE(home && home->roleBody && menu);
+    eng::Node* header = menu->node().Find("goTopBar");
+    ASSERT_TRUE(header);
+    const eng::Rect bar = header->LocalRect();
+    const float headerBottom = header->LocalToWorld().Apply({0, bar.y}).y;
+    const auto* hair = home->roleBody->GetImgList(GoodsType::Hair);
+    ASSERT_TRUE(hair);
+    float hairTop = -1e9f;
+    for (const auto& ref : *hair) {
+        const eng::Image* img = ref.Get();
+        if (!img || !img->node().activeInHierarchy() || !img->sprite) continue;
+        const eng::Rect r = eng::SpritePictureRect(*img->sprite, img->node().LocalRect());
+        hairTop = std::max(hairTop, img->node().LocalToWorld().Apply({r.x, r.YMax()}).y);
+    }
+    ASSERT_GT(hairTop, 0.f) << "no hair shown";
+    EXPECT_LE(hairTop + 20, headerBottom) << "the hair runs " << hairTop - headerBottom + 20 << " units too high";
 }
 
 TEST_F(HomeScreenTest, TwentyOpeningsLeaveTheSceneAsLarge) {

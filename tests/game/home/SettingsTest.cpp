@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
@@ -102,6 +103,38 @@ TEST_F(SettingsTest, NamesAreFilteredBeforeTheyAreStored) {
     const std::string random = Storage::GetPlayerInfoData().playerName;
     EXPECT_FALSE(random.empty()) << "a name of spaces draws a random girl name";
     EXPECT_EQ(s->inputField->text(), random);
+}
+
+// The longest names, in the widest letters: the display shrinks them to stay in the name box, and
+// the edit mark beside them stays inside it too, clear of its rounded end.
+TEST_F(SettingsTest, TheLongestNameAndItsPencilStayInsideTheNameBox) {
+    SettingView* s = OpenSettings();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->nameWidget && s->nameWidget->theText);
+    eng::Text& label = *s->nameWidget->theText;
+    eng::Node* pencil = label.node().Find("edit");
+    ASSERT_TRUE(pencil);
+    const eng::Node& box = s->nameWidget->node();
+    auto edges = [](const eng::Node& n) {
+        const eng::Rect r = n.LocalRect();
+        const eng::Affine m = n.LocalToWorld();
+        return std::make_pair(m.Apply({r.x, 0}).x, m.Apply({r.XMax(), 0}).x);
+    };
+    for (const char* name : {"WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWW", "韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓韓"}) {
+        SCOPED_TRACE(name);
+        TypeName(s, name);
+        h().StepSeconds(0.2f);
+        const auto [boxLeft, boxRight] = edges(box);
+        const auto [textLeft, textRight] = edges(label.node());
+        const auto [penLeft, penRight] = edges(*pencil);
+        eng::TextLayoutRequest req{label.text(), label.fontSize, label.bold, 0, label.alignment};
+        req.pixelSize = eng::FontChain::Default().FitSize(req, {int(textRight - textLeft), int(label.node().Size().y)}, label.minSize);
+        const float ink = float(eng::FontChain::Default().Measure(req).x);
+        EXPECT_LE(textLeft + ink, penLeft) << "the name runs under the pencil";
+        EXPECT_LE(penRight + 20, boxRight) << "the pencil leaves the name box";
+        EXPECT_GE(textLeft, boxLeft + 20);
+    }
+    ASSERT_TRUE(Capture("settings_name_longest.png"));
 }
 
 TEST_F(SettingsTest, SwitchesStoreAndMusicFollowsAtOnce) {

@@ -44,7 +44,7 @@ TEST(GirlNames, TwoRowsOfDistinctNamesThatTheNameFieldKeepsAndTheFontsDraw) {
     const auto second = table["data_cache"][1]["strcache"].get<std::vector<std::string>>();
     EXPECT_GE(first.size(), 40u);
     EXPECT_GE(second.size(), 30u);
-    FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", 48);
+    FontChain fonts(ATELIER_ASSET_DIR, 48);
     ASSERT_TRUE(fonts.Ok()) << fonts.Error();
     for (const auto* list : {&first, &second}) {
         EXPECT_EQ(std::set<std::string>(list->begin(), list->end()).size(), list->size()) << "a name appears twice";

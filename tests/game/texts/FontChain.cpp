@@ -1,5 +1,7 @@
 #include "tests/game/texts/FontChain.hpp"
 
+#include "engine/io/Resources.hpp"
+
 #include <SDL_ttf.h>
 #include <utf8proc.h>
 
@@ -31,30 +33,33 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
-FontChain::FontChain(const std::string& fontDir, int pixelSize, const std::string& latinFile) {
+FontChain::FontChain(const std::string& assetDir, int pixelSize, bool bold) : pixelSize_(pixelSize), bold_(bold) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error_ = std::string("TTF_Init: ") + TTF_GetError();
         return;
     }
-    latin_ = TTF_OpenFont((fontDir + "/" + latinFile).c_str(), pixelSize);
-    if (!latin_) error_ += latinFile + ": " + TTF_GetError() + "; ";
-    cjk_ = TTF_OpenFont((fontDir + "/DroidSansFallback.ttf").c_str(), pixelSize);
-    if (!cjk_) error_ += std::string("DroidSansFallback.ttf: ") + TTF_GetError();
-    pixelSize_ = pixelSize;
+    auto paths = [&](bool b) {
+        std::vector<std::string> out;
+        for (const auto& f : eng::Resources::FontFiles(b)) out.push_back(assetDir + "/" + f);
+        return out;
+    };
+    for (const auto& path : paths(bold)) {
+        TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!f) error_ += path + ": " + TTF_GetError() + "; ";
+        else fonts_.push_back(f);
+    }
     engine_ = std::make_unique<eng::FontChain>();
-    const std::vector<std::string> chain = {fontDir + "/" + latinFile, fontDir + "/DroidSansFallback.ttf"};
-    if (!engine_->Configure(chain, chain)) error_ += "the engine's font chain does not open; ";
+    if (!engine_->Configure(paths(false), paths(true))) error_ += "the engine's font chain does not open; ";
 }
 
 FontChain::~FontChain() {
     engine_->Reset();
-    if (latin_) TTF_CloseFont(latin_);
-    if (cjk_) TTF_CloseFont(cjk_);
+    for (TTF_Font* f : fonts_) TTF_CloseFont(f);
 }
 
 TTF_Font* FontChain::FontFor(char32_t cp) const {
-    if (latin_ && TTF_GlyphIsProvided32(latin_, cp)) return latin_;
-    if (cjk_ && TTF_GlyphIsProvided32(cjk_, cp)) return cjk_;
+    for (TTF_Font* f : fonts_)
+        if (TTF_GlyphIsProvided32(f, cp)) return f;
     return nullptr;
 }
 
@@ -64,17 +69,24 @@ char32_t FontChain::MissingGlyph(std::string_view utf8) const {
     return 0;
 }
 
-int FontChain::Width(std::string_view utf8) const { return engine_->Measure({utf8, pixelSize_, false, 0}).x; }
+char32_t FontChain::WithoutOwnBold(std::string_view utf8) const {
+    if (!bold_) return 0;
+    for (char32_t c : DecodeUtf8(utf8))
+        if (c > 0x20 && FontFor(c) != nullptr && !engine_->HasOwnBold(c)) return c;
+    return 0;
+}
+
+int FontChain::Width(std::string_view utf8) const { return engine_->Measure({utf8, pixelSize_, bold_, 0}).x; }
 
 std::vector<std::string> FontChain::Wrap(std::string_view utf8, int width) const {
     std::vector<std::string> lines;
-    for (auto& [line, w] : engine_->Lines({utf8, pixelSize_, false, width})) lines.push_back(line);
+    for (auto& [line, w] : engine_->Lines({utf8, pixelSize_, bold_, width})) lines.push_back(line);
     if (lines.empty()) lines.emplace_back();
     return lines;
 }
 
 int FontChain::LinesAt(std::string_view utf8, int width) const {
-    const auto lines = engine_->Lines({utf8, pixelSize_, false, width});
+    const auto lines = engine_->Lines({utf8, pixelSize_, bold_, width});
     for (const auto& [line, w] : lines)
         if (w > width) return -1;
     return std::max(1, static_cast<int>(lines.size()));

@@ -2,11 +2,18 @@
 
 #include "engine/core/Node.hpp"
 #include "engine/template/Template.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutController.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/shell/TextTool.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <regex>
 
 TextRules GameTextRules() {
@@ -28,10 +35,34 @@ TextRules GameTextRules() {
     rules.distinctPairs = {{"10037", "10038"}, {"10091", "10092"}};
     // The prompt box: its message, and the labels of its two buttons.
     for (const char* id : {"10079", "10085"}) rules.shownIn[id] = {"PromptBoxView/panel/txtContent"};
-    for (const char* id : {"10058", "10037", "10038"})
+    for (const char* id : {"10058", "10037", "10038", "10091", "10092"})
         rules.shownIn[id] = {"PromptBoxView/panel/btn1/text", "PromptBoxView/panel/btn2/text"};
     return rules;
 }
+
+namespace {
+// The path of `node` from `root` ("" for the root itself), as Node::Find takes it.
+std::string PathBelow(const eng::Node& root, const eng::Node& node) {
+    std::string path;
+    for (const eng::Node* n = &node; n && n != &root; n = n->parent()) path = path.empty() ? n->name() : n->name() + "/" + path;
+    return path;
+}
+
+bool HasPicture(const eng::Node& node) {
+    const auto* image = node.GetComponent<eng::Image>();
+    return image && image->enabled() && image->sprite;
+}
+
+// Whether a button shows a picture of its own or one stretched over it (other than the label's).
+bool ShowsPicture(const eng::Node& button, const eng::Node* label) {
+    if (HasPicture(button)) return true;
+    for (const auto& child : button.children())
+        if (child.get() != label && child->rect.anchorMin == eng::Vec2{0, 0} && child->rect.anchorMax == eng::Vec2{1, 1} &&
+            HasPicture(*child))
+            return true;
+    return false;
+}
+}  // namespace
 
 bool LoadLabel(const std::string& path, Label& label, std::string& error) {
     const size_t slash = path.find('/');
@@ -58,7 +89,54 @@ bool LoadLabel(const std::string& path, Label& label, std::string& error) {
     label.bestFit = text->bestFit;
     label.wrap = text->wrap;
     label.lineSpacing = text->lineSpacing;
+    label.alignment = text->alignment;
+    // The plate: a sibling named "plate" (an icon button's caption), else the button it is in when
+    // that shows a picture (its own or one stretched over it) and the label is its caption, not a
+    // line on a card.
+    const eng::Node* plate = n->parent() ? n->parent()->Find("plate") : nullptr;
+    for (const eng::Node* p = n->parent(); !plate && p; p = p->parent())
+        if (p->GetComponent<eng::Button>()) {
+            if (ShowsPicture(*p, n) && p->Size().y <= n->Size().y * 2.5f) plate = p;
+            break;
+        }
+    // A one-line label on a picture of about its height (a title ribbon) is a caption too.
+    if (!plate && !text->wrap && n->parent() && HasPicture(*n->parent()) && n->parent()->Size().y <= n->Size().y * 2.5f)
+        plate = n->parent();
+    if (plate) {
+        const eng::Rect lr = n->LocalRect(), pr = plate->LocalRect();
+        const float labelLeft = n->LocalToWorld().Apply({lr.x, lr.y}).x, plateLeft = plate->LocalToWorld().Apply({pr.x, pr.y}).x;
+        label.plateWidth = static_cast<int>(plate->Size().x);
+        label.plateHeight = static_cast<int>(plate->Size().y);
+        label.leftInPlate = static_cast<int>(std::lround(labelLeft - plateLeft));
+        label.platePath = screen + "/" + PathBelow(*root, *plate);
+    }
     return true;
+}
+
+int PlateMargin(const Label& label) { return std::max(10, label.plateHeight / 4); }
+
+std::map<std::string, std::vector<std::string>> TemplateLabels(const std::string& layoutDir, std::vector<std::string>& errors) {
+    std::map<std::string, std::vector<std::string>> found;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(layoutDir))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string screen = file.stem().string();
+        if (screen == "GameHub") continue;  // the scene root: its screens are templates of their own
+        auto root = eng::Templates::Instantiate(screen);
+        if (!root) {
+            errors.push_back(fmt::format("the template {} does not build", screen));
+            continue;
+        }
+        std::function<void(const eng::Node&)> walk = [&](const eng::Node& node) {
+            if (const auto* tool = node.GetComponent<TextTool>(); tool && !tool->strCode.empty() && node.GetComponent<eng::Text>())
+                found[tool->strCode].push_back(screen + "/" + PathBelow(*root, node));
+            for (const auto& child : node.children()) walk(*child);
+        };
+        walk(*root);
+    }
+    return found;
 }
 
 std::set<int> Placeholders(const std::string& text) {
@@ -136,8 +214,31 @@ void CheckInLabel(const std::string& code, const std::string& text, int lang, co
                                      size.y, req.pixelSize, label.bestFit ? " (its best fit)" : "", label.path, label.width,
                                      label.height));
     std::vector<std::string> lines;
-    for (auto& [line, w] : chain.Lines(req)) lines.push_back(line);
+    int widest = 0;
+    for (auto& [line, w] : chain.Lines(req)) {
+        lines.push_back(line);
+        widest = std::max(widest, w);
+    }
     CheckLineBreaks(code, lang, lines, "in " + label.path, faults);
+    if (label.plateWidth <= 0) return;
+    if (lines.size() > 1)
+        faults.push_back(fmt::format("text {}: {} text takes {} lines at {} px in {}, a button label has one", code,
+                                     kLanguageTags[lang], lines.size(), req.pixelSize, label.path));
+    // Where the widest line's ink falls on the plate, as the label aligns it.
+    int inkLeft = label.leftInPlate;
+    switch (label.alignment) {
+        case eng::TextAnchor::UpperCenter:
+        case eng::TextAnchor::MiddleCenter:
+        case eng::TextAnchor::LowerCenter: inkLeft += (label.width - widest) / 2; break;
+        case eng::TextAnchor::UpperRight:
+        case eng::TextAnchor::MiddleRight:
+        case eng::TextAnchor::LowerRight: inkLeft += label.width - widest; break;
+        default: break;
+    }
+    const int room = std::min(inkLeft, label.plateWidth - (inkLeft + widest)), margin = PlateMargin(label);
+    if (room < margin)
+        faults.push_back(fmt::format("text {}: {} text comes within {} units of the edge of {} at {} px (keep {}), in {}", code,
+                                     kLanguageTags[lang], room, label.platePath, req.pixelSize, margin, label.path));
 }
 
 void CheckTexts(const std::string& code, const std::vector<std::string>& texts, int maxLines, const FontChain* fonts,
@@ -161,6 +262,9 @@ void CheckTexts(const std::string& code, const std::vector<std::string>& texts, 
         if (char32_t missing = fonts->MissingGlyph(text))
             faults.push_back(fmt::format("text {}: {} text has U+{:04X}, which no font provides", code,
                                          kLanguageTags[lang], static_cast<uint32_t>(missing)));
+        if (char32_t thin = boldFonts ? boldFonts->WithoutOwnBold(text) : 0)
+            faults.push_back(fmt::format("text {}: {} text has U+{:04X}, which no bold face has: a bold label would fake it",
+                                         code, kLanguageTags[lang], static_cast<uint32_t>(thin)));
         CheckFit(code, text, lang, maxLines, *fonts, "", rules, faults);
         if (boldFonts) CheckFit(code, text, lang, maxLines, *boldFonts, " in bold", rules, faults);
         if (auto shown = rules.shownIn.find(code); shown != rules.shownIn.end())

@@ -21,12 +21,25 @@ struct Label {
     int fontSize = 40, minSize = 10;
     bool bold = false, bestFit = false, wrap = true;
     float lineSpacing = 1;
+    eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter;
+    /// The plate a button label sits on (the button, or the "plate" beside the label), with the
+    /// label's left edge measured from the plate's; plateWidth 0 when the label is on no plate.
+    std::string platePath;
+    int plateWidth = 0, plateHeight = 0, leftInPlate = 0;
 };
+
+/// The room a button label keeps on each side between its text and its plate's edge: a quarter of
+/// the plate's height (the rounded end of a pill), at least 10 units.
+int PlateMargin(const Label& label);
 
 /// The label at `path` (template name, then the node path in it), built from its template; false
 /// with `error` set when the template or the node or its Text is missing. Needs the asset root set
 /// and the game's components registered.
 bool LoadLabel(const std::string& path, Label& label, std::string& error);
+
+/// Every label of the templates in `layoutDir` that shows a table text of its own (a TextTool), by
+/// text id, as `LoadLabel` paths. Templates that do not build are listed in `errors`.
+std::map<std::string, std::vector<std::string>> TemplateLabels(const std::string& layoutDir, std::vector<std::string>& errors);
 
 /// What the game asks of its text table.
 struct TextRules {
@@ -55,7 +68,9 @@ TextRules GameTextRules();
 /// checks. No wrapped line may start with a closing mark, a small kana or "ー", nor end with an
 /// opening bracket; a label with best fit may shrink its text down to its minimum size to fit.
 /// A row's optional "MaxLines" (default 1) is how many lines its label may wrap to. With `boldFonts`,
-/// the fit is checked in the bold chain as well, since a layout may set any label in bold.
+/// the fit is checked in the bold chain as well, since a layout may set any label in bold. In each
+/// label of `shownIn` the text must fit as that label lays it out; a label on a plate (a button's
+/// caption) must also hold it on one line and keep `PlateMargin` to the plate's edges.
 std::vector<std::string> CheckLanguageTable(const nlohmann::json& table, const FontChain* fonts,
                                             const TextRules& rules, const FontChain* boldFonts = nullptr);
 

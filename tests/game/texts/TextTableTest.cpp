@@ -29,12 +29,12 @@ std::string Lines(const std::vector<std::string>& faults) {
 }
 
 const FontChain& Fonts() {
-    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize);
+    static FontChain fonts(ATELIER_ASSET_DIR, kButtonTextSize);
     return fonts;
 }
 
 const FontChain& BoldFonts() {
-    static FontChain fonts(std::string(ATELIER_ASSET_DIR) + "/Fonts", kButtonTextSize, "NotoSans-Bold.ttf");
+    static FontChain fonts(ATELIER_ASSET_DIR, kButtonTextSize, true);
     return fonts;
 }
 
@@ -56,6 +56,11 @@ TEST(LanguageTable, EveryTextIsThereInElevenLanguagesFitsItsLabelAndHasItsGlyphs
     eng::Resources::SetRoot(ATELIER_ASSET_DIR);
     eng::Screen::Configure(1080, 1920);
     RegisterGameComponents(eng::ComponentFactory::Instance());
+    // Every label a template gives a text of its own, besides those the game fills at run time.
+    std::vector<std::string> errors;
+    for (auto& [id, paths] : TemplateLabels(std::string(ATELIER_ASSET_DIR) + "/layouts", errors))
+        for (auto& path : paths) rules.shownIn[id].push_back(path);
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
     for (const auto& [id, paths] : rules.shownIn)
         for (const auto& path : paths) {
             Label label;
@@ -101,6 +106,53 @@ TEST(LanguageTableChecker, ATextMustFitEachLabelItIsShownInShrinkingOnlyAsTheLab
         << Lines(faults);
 }
 
+// A caption on a button: one line, and room between its text and the plate's rounded ends. The
+// prompt's button as it was (the label over the whole plate, free to wrap) fails both ways.
+TEST(LanguageTableChecker, AButtonLabelStaysOnOneLineAndKeepsItsMarginToItsPlate) {
+    ASSERT_TRUE(BoldFonts().Ok()) << BoldFonts().Error();
+    TextRules rules;
+    rules.shownIn["20011"] = {"Box/btn/text"};
+    std::vector<std::string> texts = Eleven("OK");
+    texts[8] = "Nicht speichern";
+    const nlohmann::json table = {{"data_cache", nlohmann::json::array({Row("20011", texts)})}};
+    Label label;
+    label.path = "Box/btn/text";
+    label.platePath = "Box/btn";
+    label.fontSize = 48;
+    label.minSize = 28;
+    label.bold = label.bestFit = true;
+    label.plateWidth = 330;
+    label.plateHeight = 120;
+    struct Case {
+        const char* what;
+        int width, leftInPlate;
+        bool wrap;
+        std::string expected;  // empty: no fault
+    } cases[] = {
+        {"wraps inside its plate", 330, 0, true, "text 20011: de text takes 2 lines at 43 px in Box/btn/text, a button label has one"},
+        {"one line, edge to edge", 330, 0, false, "text 20011: de text comes within "},
+        {"one line with its margin", 266, 32, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        label.width = c.width;
+        label.height = 120;
+        label.leftInPlate = c.leftInPlate;
+        label.wrap = c.wrap;
+        rules.labels[label.path] = label;
+        const auto faults = CheckLanguageTable(table, &Fonts(), rules, &BoldFonts());
+        std::vector<std::string> inLabel;
+        for (const auto& f : faults)
+            if (f.find("Box/btn") != std::string::npos) inLabel.push_back(f);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(inLabel.empty()) << Lines(inLabel);
+        } else {
+            ASSERT_FALSE(inLabel.empty());
+            EXPECT_EQ(inLabel[0].rfind(c.expected, 0), 0u) << Lines(inLabel);
+        }
+    }
+}
+
 TEST(LanguageTable, FormatStringsCarryThePlaceholdersTheirCallersFill) {
     const auto table = LoadJson(std::string(ATELIER_ASSET_DIR) + "/Data/LanguageConfig.json");
     ASSERT_FALSE(table.is_discarded());
@@ -123,6 +175,9 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
     oneEmpty[3] = "";
     std::vector<std::string> tamil = Eleven("OK");
     tamil[5] = "சரி";
+    // A character no table had when the bold CJK face was cut down: a bold label would fake it.
+    std::vector<std::string> rare = Eleven("OK");
+    rare[3] = "龘";
     struct Case {
         const char* what;
         nlohmann::json row;
@@ -132,6 +187,8 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
         {"placeholder lost in German", Row("20002", withoutGerman), "text 20002: de text lacks {1}"},
         {"one language empty", Row("20003", oneEmpty), "text 20003: ja text is empty"},
         {"glyph no font has", Row("20004", tamil), "text 20004: id text has U+0B9A, which no font provides"},
+        {"glyph without a bold face", Row("20009", rare),
+         "text 20009: ja text has U+9F98, which no bold face has: a bold label would fake it"},
         {"button caption too wide", Row("20005", Eleven("Unbelievably long caption that no button can hold")),
          "text 20005: zh-Hans text needs 2 lines of 600 units, its label has 1"},
         {"unbreakable word", Row("20006", Eleven("Donaudampfschifffahrtsgesellschaftskapitän"), 3),
@@ -142,7 +199,7 @@ TEST(LanguageTableChecker, NamesTheIdOfEveryBrokenRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const nlohmann::json table = {{"data_cache", nlohmann::json::array({c.row})}};
-        const auto faults = CheckLanguageTable(table, &Fonts(), TextRules{});
+        const auto faults = CheckLanguageTable(table, &Fonts(), TextRules{}, &BoldFonts());
         EXPECT_NE(std::find(faults.begin(), faults.end(), c.expected), faults.end()) << Lines(faults);
     }
 }

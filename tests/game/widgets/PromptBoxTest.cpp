@@ -7,7 +7,9 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/render/Font.hpp"
 #include "game/GameBoot.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/EventHub.hpp"
 #include "game/shell/GameHub.hpp"
@@ -105,6 +107,48 @@ TEST_F(PromptBoxTest, TwoButtonsAnswerWithThePressedLabelAfterPoppingOut) {
     ASSERT_TRUE(h().TapNode(box->btn1->node()));
     h().StepSeconds(0.45f);
     EXPECT_EQ(answers_, (std::vector<std::string>{"Yes", "No"}));
+}
+
+// The save question in German, the widest answers of the table: each button holds its label on
+// one line, clear of the button's rounded ends.
+TEST_F(PromptBoxTest, TheGermanSaveQuestionKeepsEachAnswerOnOneLineInsideItsButton) {
+    auto table = LanguageConfig::Load();
+    ASSERT_TRUE(table);
+    auto text = [&](const char* code) {
+        const std::string* t = table->Find(code, LangID::德文);
+        return t ? *t : std::string();
+    };
+    auto d = std::make_shared<PromptBoxViewData>();
+    d->Content = text("10087");
+    d->btn1Text = text("10092");
+    d->btn1Color = popBtnColorType::red;
+    d->btn2Text = text("10091");
+    d->btn2Color = popBtnColorType::blue;
+    ASSERT_EQ(d->btn1Text, "Nicht speichern");
+    PromptBoxView* box = Ask(d);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(h().CaptureTo(CapturePath("promptbox_de_save.png")));
+    for (const eng::Ref<eng::Button>* b : {&box->btn1, &box->btn2}) {
+        const eng::Node& button = (*b)->node();
+        const eng::Text& label = *button.Find("text")->GetComponent<eng::Text>();
+        const eng::Rect r = label.node().LocalRect();
+        eng::TextLayoutRequest req{label.text(), label.fontSize, label.bold, label.wrap ? int(r.w) : 0, label.alignment};
+        req.pixelSize = eng::FontChain::Default().FitSize(req, {int(r.w), int(r.h)}, label.minSize);
+        SCOPED_TRACE(label.text());
+        EXPECT_EQ(eng::FontChain::Default().Lines(req).size(), 1u);
+        const float room = (button.Size().x - float(eng::FontChain::Default().Measure(req).x)) / 2;
+        EXPECT_GE(room, button.Size().y / 4) << "the label runs to the button's ends";
+    }
+    const auto* a = box->btn1->node().Find("text")->GetComponent<eng::Text>();
+    const auto* b = box->btn2->node().Find("text")->GetComponent<eng::Text>();
+    EXPECT_EQ(a->fontSize, b->fontSize) << "the two answers are set in one size";
+
+    // The next question, with short answers, has them at the template's size again.
+    ASSERT_TRUE(h().TapNode(box->btn2->node()));
+    h().StepSeconds(0.45f);
+    Ask(TwoButtons());
+    EXPECT_EQ(a->fontSize, 48);
+    EXPECT_EQ(b->fontSize, 48);
 }
 
 TEST_F(PromptBoxTest, OneButtonIsBlueAloneAndAnswersWithItsLabel) {
