@@ -3,12 +3,14 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "game/home/BottomBtnItem.hpp"
 #include "game/home/CurrencyBar.hpp"
+#include "game/home/DayItem.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
 #include "game/home/ReputationView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/home/RoleEditBar.hpp"
 #include "game/home/SettingView.hpp"
+#include "game/home/SignInView.hpp"
 #include "game/home/repuBox.hpp"
 
 using nlohmann::json;
@@ -47,6 +49,8 @@ void RegisterHomeComponents(eng::ComponentFactory& f) {
     });
     f.Register<ReputationView>(ReputationView::kClassName, [](ReputationView&, const json&, eng::TemplateContext&) {});
     f.Register<RewardBagView>(RewardBagView::kClassName, {});
+    f.Register<SignInView>(SignInView::kClassName, {});
+    f.Register<DayItem>(DayItem::kClassName, {});
     f.Register<repuBox>(repuBox::kClassName, [](repuBox&, const json&, eng::TemplateContext&) {});
     f.Register<SettingView>(SettingView::kClassName, [](SettingView& v, const json& j, eng::TemplateContext& ctx) {
         PoolManager::Load(v.avatarPool, j, "avatarPool", ctx);

@@ -10,6 +10,8 @@
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/home/RewardBagView.hpp"
+#include "game/home/SignInView.hpp"
+#include "game/shell/Utils.hpp"
 #include "game/shell/Global.hpp"
 #include "game/home/BottomBtnItem.hpp"
 #include "game/home/CurrencyBar.hpp"
@@ -82,6 +84,15 @@ const std::map<std::string, ScreenFixtureMaker>& ScreenFixtures() {
              auto d = std::make_shared<RewardBagViewData>();
              d->dressID = 10400052;
              return ViewDataPtr(d);
+         }},
+        {SignInView::kClassName,
+         [] {
+             // Day 5 of a week with a missed day: days 1 and 2 taken, day 3 missed (a video),
+             // day 4 played and waiting, day 5 today.
+             Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep() - 4 * 86400));
+             Storage::SevenDayIsLogin("1,1,0,1,1,0,0");
+             Storage::SevenDayIsSignIn("1,1,0,0,0,0,0");
+             return ViewDataPtr();
          }},
         {TgItem::kClassName,
          [] {

@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/ui/Button.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
+#include "game/dressup/AdGate.hpp"
+#include "game/home/MenuView.hpp"
+#include "tests/game/home/HomeFixture.hpp"
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// The home screen with the real reward screens (sign-in, reward bag, online rewards); the editor,
+/// gallery and photo studio are stand-ins. Videos answer from `videoAnswers` (refused when it is
+/// empty); every video asked, interstitial asked and event sent is recorded.
+class RewardsTest : public HomeTest {
+protected:
+    RewardsTest() {
+        std::vector<std::pair<std::string, std::string>> layouts;
+        for (const char* name : {"DressUpView", "GalleryView", "PhotoView"})
+            layouts.emplace_back(name, fmt::format(R"({{"name":"{0}","rect":{{"stretch":true}},"components":[{{"type":"Canvas"}},)"
+                                                   R"({{"type":"CanvasScaler"}},{{"type":"StandInView","className":"{0}"}}],)"
+                                                   R"("children":[{{"name":"BtnOnlineGiftPos","rect":{{"pos":[380,-300]}}}}]}})",
+                                                   name));
+        options_.assetRoot = AssetRootWith("rewards-standins", layouts);
+    }
+
+    void SetUp() override {
+        HomeTest::SetUp();
+        InstallHooks();
+    }
+    /// The hooks are statics the fixture resets on a relaunch: install them again after one.
+    void InstallHooks() {
+        AdGate::rewardHook = [this](AdGate::RewardCallback cb, const std::string& des) {
+            videosAsked.push_back(des);
+            const bool ok = !videoAnswers.empty() && videoAnswers.front();
+            if (!videoAnswers.empty()) videoAnswers.pop_front();
+            for (int i = 0; i < videoRepeats; ++i)
+                if (cb) cb(ok);
+        };
+        AdGate::interstitialHook = [this](AdDes des, int type) {
+            interstitials.push_back(fmt::format("{}:{}", static_cast<int>(des), type));
+        };
+        AdGate::eventHook = [this](const std::string& name, const AdGate::Pairs& pairs) { events.push_back({name, pairs}); };
+    }
+    /// Home with nothing over it, today being day `day` of the calendar.
+    void BootOnDay(int day) {
+        QuietHome();
+        Boot();
+        Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep() - std::int64_t(day - 1) * 86400));
+    }
+    /// The value of `key` in the event's pairs, "" when absent.
+    static std::string Pair(const AdGate::Pairs& pairs, const std::string& key) {
+        for (const auto& [k, v] : pairs)
+            if (k == key) return v;
+        return "";
+    }
+    int EventsNamed(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : events) n += e.first == name;
+        return n;
+    }
+    /// Closes the pop-ups a claim leaves open (bag, guide) and the screen itself.
+    void CloseRewardScreens() {
+        for (const char* name : {"RewardBagView", "GuideView", "SignInView", "NoticesView", "OnlineRewardView"})
+            if (IsOpen(name)) Global::VM->CloseView(name);
+        h().Step();
+    }
+
+    std::deque<bool> videoAnswers;
+    int videoRepeats = 1;
+    std::vector<std::string> videosAsked;
+    std::vector<std::string> interstitials;
+    std::vector<std::pair<std::string, AdGate::Pairs>> events;
+};
