@@ -6,6 +6,9 @@
 #include "game/home/DayItem.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
+#include "game/home/OnlineRewardItem.hpp"
+#include "game/home/OnlineRewardView.hpp"
+#include "game/home/PartDressItem.hpp"
 #include "game/home/ReputationView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/home/RoleEditBar.hpp"
@@ -49,6 +52,14 @@ void RegisterHomeComponents(eng::ComponentFactory& f) {
     });
     f.Register<ReputationView>(ReputationView::kClassName, [](ReputationView&, const json&, eng::TemplateContext&) {});
     f.Register<RewardBagView>(RewardBagView::kClassName, {});
+    f.Register<OnlineRewardView>(OnlineRewardView::kClassName, [](OnlineRewardView& v, const json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.itemPool, j, "itemPool", ctx);
+    });
+    f.Register<OnlineRewardItem>(OnlineRewardItem::kClassName, [](OnlineRewardItem& v, const json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.itemPool, j, "itemPool", ctx);
+        v.btnSprites = StringList(j, "btnSprites", v.node(), ctx);
+    });
+    f.Register<PartDressItem>(PartDressItem::kClassName, {});
     f.Register<SignInView>(SignInView::kClassName, {});
     f.Register<DayItem>(DayItem::kClassName, {});
     f.Register<repuBox>(repuBox::kClassName, [](repuBox&, const json&, eng::TemplateContext&) {});

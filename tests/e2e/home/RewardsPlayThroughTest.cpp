@@ -118,6 +118,10 @@ TEST_F(RewardsPlayThrough, H1_FirstWeekWithAMissedDay) {
     ASSERT_TRUE(TapIn(SignInView::kClassName, "panel/btnClose"));
     h().Step();
     EXPECT_TRUE(IsOpen(NoticesView::kClassName)) << "a new day offers the notice again";
+    ASSERT_TRUE(TapIn(NoticesView::kClassName, "panel/btnGo"));
+    h().Step();
+    EXPECT_FALSE(IsOpen(NoticesView::kClassName));
+    EXPECT_TRUE(IsOpen("OnlineRewardView"));
 }
 
 TEST_F(RewardsPlayThrough, H6_DayNineEverythingComplete) {

@@ -5,6 +5,8 @@
 #include "game/home/MenuView.hpp"
 #include "tests/game/home/HomeFixture.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
 #include <string>
 #include <utility>
@@ -49,6 +51,44 @@ protected:
         Boot();
         Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep() - std::int64_t(day - 1) * 86400));
     }
+    /// Replaces the loaded online reward table with three sets made of the first items of the
+    /// game's own sets: A (4 items, 300 s), B (5 items, 600 s), C (4 items, 900 s), ids 1 to 3.
+    /// `shortImages`: B lists only its first three pictures.
+    void UseSetTable(bool shortImages = false) {
+        auto real = OnlineRewardConfig::Load();
+        ASSERT_TRUE(real && real->data_cache.size() >= 3);
+        nlohmann::json rows = nlohmann::json::array();
+        const int counts[3] = {4, 5, 4}, waits[3] = {300, 600, 900};
+        for (int s = 0; s < 3; ++s) {
+            const auto& src = real->data_cache[size_t(s)];
+            ASSERT_GE(int(src.ListContainID.size()), counts[s]);
+            std::vector<std::int32_t> ids(src.ListContainID.begin(), src.ListContainID.begin() + counts[s]);
+            std::vector<std::string> images(src.ItemImages.begin(), src.ItemImages.begin() + counts[s]);
+            if (shortImages && s == 1) images.resize(3);
+            rows.push_back({{"ID", s + 1}, {"ListContainID", ids}, {"EachCountDownTime", waits[s]}, {"EachGetCount", 2},
+                            {"RoleModelImgName", src.RoleModelImgName}, {"ItemImages", images}});
+            sets[s] = ids;
+        }
+        auto table = OnlineRewardConfig::FromText(nlohmann::json{{"data_cache", rows}}.dump(), "test sets");
+        ASSERT_TRUE(table);
+        for (auto& entry : Global::config_datas)
+            if (dynamic_cast<OnlineRewardConfig*>(entry.get())) entry = std::move(table);
+        // Progress stored for the game's own sets before the swap means nothing for these.
+        for (int id = 1; id <= 5; ++id) eng::Prefs::DeleteKey(Storage::Key(fmt::format("online_reward_item{}", id)));
+    }
+    /// The stored start of set `id`'s countdown; -1 when none is stored.
+    static std::int64_t StoredStart(std::int32_t id) { return Storage::GetOnlineReward(id)->UnlockTime; }
+    static void Own(const std::vector<std::int32_t>& ids, size_t count) {
+        for (size_t i = 0; i < count && i < ids.size(); ++i) Storage::SetItemUnlockForever(ids[i]);
+    }
+    static void StartAt(std::int32_t id, std::int64_t start) {
+        OnlineRewardItemData record;
+        record.ActID = id;
+        record.UnlockTime = start;
+        Storage::SetOnlineReward(record);
+    }
+    std::vector<std::int32_t> sets[3];
+
     /// The value of `key` in the event's pairs, "" when absent.
     static std::string Pair(const AdGate::Pairs& pairs, const std::string& key) {
         for (const auto& [k, v] : pairs)

@@ -1,0 +1,167 @@
+#include "game/home/OnlineRewardView.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/render/Animation.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/character/RolePartIcon.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
+#include "game/data/RoleBodyData.hpp"
+#include "game/data/Storage.hpp"
+#include "game/dressup/DressUpView.hpp"
+#include "game/home/OnlineRewardItem.hpp"
+#include "game/home/PartDressItem.hpp"
+#include "game/shell/AudioView.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/Utils.hpp"
+#include "game/shell/ViewManager.hpp"
+
+#include <fmt/format.h>
+
+namespace {
+constexpr const char* kTag = "OnlineRewardView";
+
+bool IsOpen(const char* name) {
+    ViewBase* v = Global::VM ? Global::VM->GetView(name) : nullptr;
+    return v && v->GetStatu() == ViewStatu::开启;
+}
+}  // namespace
+
+void OnlineRewardView::DeclareBindings() {
+    Bind("View1", View1);
+    Bind("View1/panel/title/text", txtTitle);
+    Bind("View1/panel/btnBack", btnBack);
+    Bind("View1/panel/scrollItems", scrollItems);
+    Bind("View1/panel/scrollItems/content", content);
+    Bind("theBoxAni", theBoxAni);
+    Bind("theBoxAni/btnBg", btnBg);
+    Bind("theBoxAni/box/icon1", rolePartIcon1);
+    Bind("theBoxAni/box/icon2", rolePartIcon2);
+}
+
+void OnlineRewardView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
+
+void OnlineRewardView::RegisterButtons() {
+    AddClick(btnBack, [this] { Close(); });
+    AddClick(btnBg, [this] { OnClickEffect2(); });
+}
+
+void OnlineRewardView::Open(const ViewDataPtr& data) {
+    ViewBase::Open(data);
+    _data = ViewDataAs<OnlineRewardViewData>(data);
+    itemPool.Clear();
+    ++boxOpening_;
+    rewardDataID = -1;
+    if (const OnlineRewardConfig* table = Global::GetData<OnlineRewardConfig>()) {
+        bool first = true;
+        for (const OnlineRewardData& row : table->data_cache) {
+            auto record = Storage::GetOnlineReward(row.ID);
+            // The first set's countdown starts on the first visit at the latest.
+            if (first && record->UnlockTime == -1) {
+                record->UnlockTime = Utils::GetCurDateTimep();
+                record->IsUnlock = true;
+                Storage::SetOnlineReward(*record);
+            }
+            first = false;
+            record->ItemCallBack = nullptr;
+            itemPool.Get<OnlineRewardItem>(record, content.Get());
+        }
+    }
+    if (View1) View1->SetActive(true);
+    if (theBoxAni) theBoxAni->SetActive(false);
+}
+
+void OnlineRewardView::Close() {
+    ViewBase::Close();
+    ++boxOpening_;
+    itemPool.Clear();
+}
+
+std::vector<OnlineRewardItem*> OnlineRewardView::Cells() const {
+    std::vector<OnlineRewardItem*> out;
+    if (eng::Node* c = content.Get())
+        for (size_t i = 0; i < c->childCount(); ++i)
+            if (auto* cell = c->child(i)->GetComponent<OnlineRewardItem>(); cell && c->child(i)->activeSelf()) out.push_back(cell);
+    return out;
+}
+
+void OnlineRewardView::FreshAllItem() {
+    for (OnlineRewardItem* cell : Cells()) {
+        cell->OnFreshStute();
+        for (const auto& item : cell->Items())
+            if (PartDressItem* p = item.Get()) p->OnFresh();
+    }
+}
+
+void OnlineRewardView::OpenCardBoxAni(std::int32_t tryitemid, std::int32_t id1, std::int32_t id2) {
+    if (Global::A) Global::A->PlaySound(Audio::UnlockItem);
+    for (auto [ref, id] : {std::pair{&rolePartIcon1, id1}, std::pair{&rolePartIcon2, id2}}) {
+        RolePartIcon* icon = ref->Get();
+        if (!icon) continue;
+        // A claim of the last single item shows one card: the second stays empty.
+        icon->node().SetActive(id > 0);
+        if (id > 0) icon->ReView(std::make_shared<RolePartIconData>(id));
+    }
+    // One card sits in the middle of the box.
+    if (RolePartIcon* first = rolePartIcon1.Get(); first && rolePartIcon2)
+        first->node().rect.anchoredPosition.x = id2 > 0 ? -rolePartIcon2->node().rect.anchoredPosition.x : 0.f;
+    rewardDataID = tryitemid;
+    eng::Node* box = theBoxAni.Get();
+    if (!box) return;
+    box->SetActive(true);
+    if (eng::Node* tips = box->Find("tips")) tips->SetActive(false);
+    _isTouch = false;
+    auto* anim = box->GetComponent<eng::Animator>();
+    const float length = anim ? anim->FirstClipLength() : 0.f;
+    const int opening = ++boxOpening_;
+    eng::Ref<OnlineRewardView> self(this);
+    eng::Tween::DelayedCall(length, [self, opening] {
+        OnlineRewardView* view = self.Get();
+        if (!view || view->boxOpening_ != opening) return;
+        if (eng::Node* b = view->theBoxAni.Get())
+            if (eng::Node* tips = b->Find("tips")) tips->SetActive(true);
+        view->_isTouch = true;
+    })->SetTarget(this);
+}
+
+void OnlineRewardView::OnClickEffect2() {
+    if (!_isTouch) return;
+    if (theBoxAni) theBoxAni->SetActive(false);
+    rewardDataID = -1;
+}
+
+std::int32_t OnlineRewardView::WearTargetCard(const OnlineRewardViewData* data) {
+    if (data && data->dressUpdataId != 0) return data->dressUpdataId;
+    if (auto* studio = Global::VM ? dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName)) : nullptr;
+        studio && studio->GetStatu() == ViewStatu::开启 && studio->Data())
+        return studio->Data()->ID;
+    return Storage::CurSelectRoleEditID();
+}
+
+bool OnlineRewardView::WearOnCard(std::int32_t id, const RoleBodyData& outfit) {
+    auto card = Storage::GetRoleEditData(id);
+    if (!card) {
+        Utils::Error(fmt::format("当前没有ID = {}的人物编辑数据", id));
+        return false;
+    }
+    auto stored = std::make_shared<RoleBodyData>();
+    stored->dicBodyID = outfit.dicBodyID;
+    stored->dicMaskSwitch = outfit.dicMaskSwitch;
+    card->RoleData = stored;
+    Storage::SaveRoleEditData(*card);
+    if (!Global::VM) return true;
+    Global::VM->CloseView(kClassName);
+    // The studio is reopened on the card, so an open one closes first; home and the photo studio
+    // close after the studio is up, so the menu frame always has a screen in front.
+    if (IsOpen(DressUpView::kClassName)) Global::VM->CloseView(DressUpView::kClassName);
+    auto d = std::make_shared<DressUpData>();
+    d->DressMode = DressUpMode::Edit;
+    d->ID = id;
+    Global::VM->OpenView(DressUpView::kClassName, d);
+    for (const char* name : {"HomeView", "PhotoView"})
+        if (IsOpen(name)) Global::VM->CloseView(name);
+    eng::Log::Info(kTag, fmt::format("set worn on card {}", id));
+    return true;
+}
