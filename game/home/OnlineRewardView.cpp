@@ -11,6 +11,7 @@
 #include "game/data/RoleBodyData.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
+#include "game/home/GetTheSet.hpp"
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/PartDressItem.hpp"
 #include "game/shell/AudioView.hpp"
@@ -39,6 +40,9 @@ void OnlineRewardView::DeclareBindings() {
     Bind("theBoxAni/btnBg", btnBg);
     Bind("theBoxAni/box/icon1", rolePartIcon1);
     Bind("theBoxAni/box/icon2", rolePartIcon2);
+    Bind("theBoxAni/btnTry", btnTry);
+    Bind("zhuanchangAni", zhuanchangAni);
+    Bind("GetTheSetView", GetTheSetView);
 }
 
 void OnlineRewardView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
@@ -46,6 +50,7 @@ void OnlineRewardView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
 void OnlineRewardView::RegisterButtons() {
     AddClick(btnBack, [this] { Close(); });
     AddClick(btnBg, [this] { OnClickEffect2(); });
+    AddClick(btnTry, [this] { OnClickedTry(); });
 }
 
 void OnlineRewardView::Open(const ViewDataPtr& data) {
@@ -69,14 +74,23 @@ void OnlineRewardView::Open(const ViewDataPtr& data) {
             itemPool.Get<OnlineRewardItem>(record, content.Get());
         }
     }
+    ++revealOpening_;
     if (View1) View1->SetActive(true);
-    if (theBoxAni) theBoxAni->SetActive(false);
+    for (eng::Node* n : {theBoxAni.Get(), zhuanchangAni.Get(), GetTheSetView.Get()})
+        if (n) n->SetActive(false);
+    if (btnTry) btnTry->node().SetActive(false);
 }
 
 void OnlineRewardView::Close() {
     ViewBase::Close();
     ++boxOpening_;
+    ++revealOpening_;
     itemPool.Clear();
+    if (GetTheSet* reveal = Reveal()) reveal->ClearObjs();
+}
+
+GetTheSet* OnlineRewardView::Reveal() const {
+    return GetTheSetView ? GetTheSetView->GetComponent<GetTheSet>() : nullptr;
 }
 
 std::vector<OnlineRewardItem*> OnlineRewardView::Cells() const {
@@ -122,6 +136,7 @@ void OnlineRewardView::OpenCardBoxAni(std::int32_t tryitemid, std::int32_t id1, 
         if (!view || view->boxOpening_ != opening) return;
         if (eng::Node* b = view->theBoxAni.Get())
             if (eng::Node* tips = b->Find("tips")) tips->SetActive(true);
+        if (view->btnTry) view->btnTry->node().SetActive(true);
         view->_isTouch = true;
     })->SetTarget(this);
 }
@@ -129,7 +144,34 @@ void OnlineRewardView::OpenCardBoxAni(std::int32_t tryitemid, std::int32_t id1, 
 void OnlineRewardView::OnClickEffect2() {
     if (!_isTouch) return;
     if (theBoxAni) theBoxAni->SetActive(false);
+    if (btnTry) btnTry->node().SetActive(false);
     rewardDataID = -1;
+}
+
+void OnlineRewardView::OnClickedTry() {
+    if (rewardDataID == -1) return;
+    ShowGetTheSetView(rewardDataID);
+    OnClickEffect2();
+}
+
+void OnlineRewardView::ShowGetTheSetView(std::int32_t suitid) {
+    const int opening = ++revealOpening_;
+    eng::Ref<OnlineRewardView> self(this);
+    if (eng::Node* fade = zhuanchangAni.Get()) {
+        fade->SetActive(true);
+        auto* anim = fade->GetComponent<eng::Animator>();
+        eng::Tween::DelayedCall(anim ? anim->FirstClipLength() : 0.f, [self, opening] {
+            if (OnlineRewardView* v = self.Get(); v && v->revealOpening_ == opening && v->zhuanchangAni)
+                v->zhuanchangAni->SetActive(false);
+        })->SetTarget(this);
+    }
+    eng::Tween::DelayedCall(kRevealDelay, [self, opening, suitid] {
+        OnlineRewardView* v = self.Get();
+        if (!v || v->revealOpening_ != opening || v->GetStatu() != ViewStatu::开启) return;
+        if (v->View1) v->View1->SetActive(false);
+        if (v->GetTheSetView) v->GetTheSetView->SetActive(true);
+        if (GetTheSet* reveal = v->Reveal()) reveal->Open(suitid);
+    })->SetTarget(this);
 }
 
 std::int32_t OnlineRewardView::WearTargetCard(const OnlineRewardViewData* data) {

@@ -12,6 +12,7 @@ class Button;
 class Node;
 class Text;
 }  // namespace eng
+class GetTheSet;
 class OnlineRewardItem;
 class RolePartIcon;
 class RoleBodyData;
@@ -23,11 +24,14 @@ public:
 };
 
 /// The online reward sets, earned in table order: each set hands out two items per claim, free
-/// once its countdown has run or at once by a video. Every claim shows the two items in a card box.
+/// once its countdown has run or at once by a video. Every claim shows the two items in a card box
+/// from which the player may try the set on (the set reveal, a page of this screen).
 class OnlineRewardView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "OnlineRewardView";
     const char* TypeName() const override { return kClassName; }
+    /// Seconds into the transition when the reveal replaces the list.
+    static constexpr float kRevealDelay = 0.5f;
 
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
@@ -38,6 +42,11 @@ public:
     /// Every set cell redraws its progress and its items' locks.
     void FreshAllItem();
     void OnClickEffect2();
+    void OnClickedTry();
+    /// The transition, then the set reveal of `suitid` in place of the list.
+    void ShowGetTheSetView(std::int32_t suitid);
+    /// The reveal page's component; null without the page.
+    GetTheSet* Reveal() const;
     /// The set cells, in table order.
     std::vector<OnlineRewardItem*> Cells() const;
 
@@ -59,9 +68,12 @@ public:
     eng::Ref<eng::Button> btnBack;
     PoolManager itemPool;
     eng::Ref<eng::Node> theBoxAni;
+    eng::Ref<eng::Node> zhuanchangAni;
     eng::Ref<RolePartIcon> rolePartIcon1, rolePartIcon2;
     eng::Ref<eng::Button> btnBg;
+    eng::Ref<eng::Button> btnTry;
     eng::Ref<eng::Node> View1;
+    eng::Ref<eng::Node> GetTheSetView;
 
 protected:
     void DeclareBindings() override;
@@ -72,4 +84,6 @@ private:
     std::int32_t rewardDataID = -1;
     /// Counts the card box's showings, so the delay of an earlier one cannot open a later box.
     int boxOpening_ = 0;
+    /// Counts the reveal's openings, so the delays of an earlier transition do nothing.
+    int revealOpening_ = 0;
 };

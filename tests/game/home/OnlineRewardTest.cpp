@@ -1,4 +1,5 @@
 #include "engine/core/Log.hpp"
+#include "engine/render/Animation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollRect.hpp"
@@ -8,6 +9,8 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/Storage.hpp"
+#include "game/character/RoleBody.hpp"
+#include "game/home/GetTheSet.hpp"
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/home/PartDressItem.hpp"
@@ -313,6 +316,105 @@ TEST_F(OnlineRewardTest, WearTargets) {
         for (const auto& [gty, id] : fresh.dicBodyID) EXPECT_EQ(card->RoleData->dicBodyID.Get(gty, -1), id) << c.name;
         Storage::SaveRoleEditData(*Storage::GetRoleEditData(1));  // keep the store as it was for the next case
     }
+}
+
+TEST_F(OnlineRewardTest, TheRevealTriesTheSetOnAndOnlyTheWearButtonWritesTheCard) {
+    Own(sets[0], 4);
+    StartAt(2, Now() - 700);
+    const auto before = Storage::GetRoleEditData(1);
+    ASSERT_TRUE(before && before->RoleData);
+    const auto outfit = before->RoleData->dicBodyID;
+    OnlineRewardView* v = OpenRewards();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Press(1));  // B is ready: b1, b2
+    const std::int64_t bStart = StoredStart(2);
+    EXPECT_FALSE(v->btnTry->node().activeSelf()) << "the try button waits for the box's clip";
+    h().StepSeconds(1.3f);
+    ASSERT_TRUE(v->btnTry->node().activeSelf());
+    ASSERT_TRUE(h().TapNode(v->btnTry->node()));
+    h().Step();
+    EXPECT_TRUE(v->zhuanchangAni->activeSelf());
+    EXPECT_FALSE(v->theBoxAni->activeSelf());
+    h().StepSeconds(OnlineRewardView::kRevealDelay + 0.05f);
+    EXPECT_FALSE(v->View1->activeSelf());
+    ASSERT_TRUE(v->GetTheSetView->activeSelf());
+    GetTheSet* reveal = v->Reveal();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->editRoleId, 1);
+    ASSERT_EQ(reveal->Items().size(), 5u);
+    EXPECT_EQ(reveal->OwnedCount(), 2);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(reveal->effectitems[i]->activeSelf(), i < 2) << i;
+    EXPECT_TRUE(reveal->iconAd->activeSelf());
+    EXPECT_EQ(reveal->textBtnDress->text(), LanguageConfig::GetTextOrEmpty("10103"));
+    h().StepSeconds(1.f);
+    EXPECT_FALSE(reveal->btnDress->node().activeInHierarchy()) << "the button comes with the page's opening";
+    const float effect = reveal->animEffect->FirstClipLength();
+    h().StepSeconds(effect - 1.f + 0.45f);
+    videoAnswers = {true, true};
+    ASSERT_TRUE(h().TapNode(reveal->btnDress->node()));
+    EXPECT_TRUE(videosAsked.empty()) << "the button sleeps until the page has opened";
+    h().StepSeconds(GetTheSet::kOpenDelay);
+    ASSERT_TRUE(Capture("reveal_before.png"));
+    ASSERT_TRUE(reveal->IsAnimDone);
+    ASSERT_TRUE(h().TapNode(reveal->btnDress->node()));
+    h().Step();
+    ASSERT_EQ(videosAsked.size(), 1u);
+    EXPECT_EQ(videosAsked[0], "OnlineRewardView");
+    EXPECT_EQ(Owned(1), 4);
+    EXPECT_FALSE(reveal->Items()[2].imgMask->activeSelf());
+    EXPECT_EQ(Storage::GetRoleEditData(1)->RoleData->dicBodyID, outfit) << "a video on the reveal only unlocks";
+    h().StepSeconds(GetTheSet::kBackDelay + GetTheSet::kDressDelay + 0.1f);
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(reveal->_roleBody->Data()->dicBodyID.Get(dress->GetDataByID(sets[1][size_t(i)])->GoodsTy, 0), sets[1][size_t(i)])
+            << "the replay puts item " << i << " on";
+    h().StepSeconds(effect + GetTheSet::kOpenDelay);
+    ASSERT_TRUE(h().TapNode(reveal->btnDress->node()));
+    h().Step();
+    EXPECT_EQ(Owned(1), 5);
+    EXPECT_FALSE(reveal->iconAd->activeSelf());
+    EXPECT_EQ(reveal->textBtnDress->text(), LanguageConfig::GetTextOrEmpty("10077"));
+    EXPECT_EQ(StoredStart(2), bStart) << "the reveal's claims touch no countdown";
+    EXPECT_EQ(StoredStart(3), -1);
+    h().StepSeconds(GetTheSet::kBackDelay + effect + GetTheSet::kOpenDelay + 0.1f);
+    ASSERT_TRUE(Capture("reveal_after.png"));
+    ASSERT_TRUE(h().TapNode(reveal->btnDress->node()));
+    h().Step();
+    EXPECT_FALSE(IsOpen(OnlineRewardView::kClassName));
+    EXPECT_FALSE(IsOpen("HomeView"));
+    auto editor = LastEditorRecord();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->ID, 1);
+    const auto worn = Storage::GetRoleEditData(1)->RoleData->dicBodyID;
+    for (const auto& [gty, id] : outfit) {
+        bool replaced = false;
+        for (std::int32_t item : sets[1]) replaced |= dress->GetDataByID(item)->GoodsTy == gty;
+        EXPECT_EQ(worn.Get(gty, -1), replaced ? worn.Get(gty, -1) : id) << "the card keeps what the set does not replace";
+    }
+    for (std::int32_t item : sets[1]) EXPECT_EQ(worn.Get(dress->GetDataByID(item)->GoodsTy, 0), item);
+}
+
+TEST_F(OnlineRewardTest, AReopenedRevealNeverDressesTheSetOfALateDelay) {
+    Own(sets[0], 4);
+    Own(sets[1], 2);
+    OnlineRewardView* v = OpenRewards();
+    ASSERT_NE(v, nullptr);
+    v->ShowGetTheSetView(1);
+    h().StepSeconds(OnlineRewardView::kRevealDelay + 0.6f);
+    v->ShowGetTheSetView(2);
+    h().StepSeconds(OnlineRewardView::kRevealDelay + GetTheSet::kDressDelay + 0.2f);
+    GetTheSet* reveal = v->Reveal();
+    ASSERT_EQ(reveal->suitId, 2);
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    for (std::int32_t item : sets[0])
+        EXPECT_NE(reveal->_roleBody->Data()->dicBodyID.Get(dress->GetDataByID(item)->GoodsTy, 0), item) << "set A's item " << item;
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(reveal->_roleBody->Data()->dicBodyID.Get(dress->GetDataByID(sets[1][i])->GoodsTy, 0), sets[1][i]);
+    h().StepSeconds(reveal->animEffect->FirstClipLength() + GetTheSet::kOpenDelay);
+    ASSERT_TRUE(h().TapNode(reveal->btnLater->node()));
+    h().Step();
+    EXPECT_TRUE(v->View1->activeSelf());
+    EXPECT_FALSE(v->GetTheSetView->activeSelf());
 }
 
 }  // namespace

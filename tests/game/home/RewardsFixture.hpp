@@ -54,18 +54,19 @@ protected:
     /// Replaces the loaded online reward table with three sets made of the first items of the
     /// game's own sets: A (4 items, 300 s), B (5 items, 600 s), C (4 items, 900 s), ids 1 to 3.
     /// `shortImages`: B lists only its first three pictures.
-    void UseSetTable(bool shortImages = false) {
+    void UseSetTable(bool shortImages = false, bool keepProgress = false, std::vector<int> waitsOf = {300, 600, 900}) {
         auto real = OnlineRewardConfig::Load();
         ASSERT_TRUE(real && real->data_cache.size() >= 3);
         nlohmann::json rows = nlohmann::json::array();
-        const int counts[3] = {4, 5, 4}, waits[3] = {300, 600, 900};
+        const int counts[3] = {4, 5, 4};
+        const std::vector<int>& waits = waitsOf;
         for (int s = 0; s < 3; ++s) {
             const auto& src = real->data_cache[size_t(s)];
             ASSERT_GE(int(src.ListContainID.size()), counts[s]);
             std::vector<std::int32_t> ids(src.ListContainID.begin(), src.ListContainID.begin() + counts[s]);
             std::vector<std::string> images(src.ItemImages.begin(), src.ItemImages.begin() + counts[s]);
             if (shortImages && s == 1) images.resize(3);
-            rows.push_back({{"ID", s + 1}, {"ListContainID", ids}, {"EachCountDownTime", waits[s]}, {"EachGetCount", 2},
+            rows.push_back({{"ID", s + 1}, {"ListContainID", ids}, {"EachCountDownTime", waits[size_t(s)]}, {"EachGetCount", 2},
                             {"RoleModelImgName", src.RoleModelImgName}, {"ItemImages", images}});
             sets[s] = ids;
         }
@@ -74,7 +75,8 @@ protected:
         for (auto& entry : Global::config_datas)
             if (dynamic_cast<OnlineRewardConfig*>(entry.get())) entry = std::move(table);
         // Progress stored for the game's own sets before the swap means nothing for these.
-        for (int id = 1; id <= 5; ++id) eng::Prefs::DeleteKey(Storage::Key(fmt::format("online_reward_item{}", id)));
+        if (!keepProgress)
+            for (int id = 1; id <= 5; ++id) eng::Prefs::DeleteKey(Storage::Key(fmt::format("online_reward_item{}", id)));
     }
     /// The stored start of set `id`'s countdown; -1 when none is stored.
     static std::int64_t StoredStart(std::int32_t id) { return Storage::GetOnlineReward(id)->UnlockTime; }
