@@ -98,7 +98,7 @@ void BM_OnlineRewardOpen(benchmark::State& state) { OnlineRewardOpen(state, true
 BENCHMARK(BM_OnlineRewardOpen)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OnlineRewardOpenOverEmptyHub(benchmark::State& state) { OnlineRewardOpen(state, false); }
-BENCHMARK(BM_OnlineRewardOpenOverEmptyHub)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OnlineRewardOpenOverEmptyHub)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OnlineRewardOpenRaw(benchmark::State& state) {
     Quiet quiet;

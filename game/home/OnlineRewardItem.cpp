@@ -33,13 +33,14 @@ OnlineRewardView* OpenRewardView() {
 }  // namespace
 
 void OnlineRewardItem::DeclareBindings() {
-    Bind("imgRoleModel", imgRoleModel);
-    Bind("scrollItems", scrollItems);
-    Bind("scrollItems/content", content);
-    Bind("txtTips", txtTips);
-    Bind("btnAD", btnAD);
-    Bind("btnAD/TxtBtnTip", txtBtnTip);
-    Bind("btnAD/imgAD", imgAD);
+    Bind("body", body);
+    Bind("body/imgRoleModel", imgRoleModel);
+    Bind("body/scrollItems", scrollItems);
+    Bind("body/scrollItems/content", content);
+    Bind("body/txtTips", txtTips);
+    Bind("body/btnAD", btnAD);
+    Bind("body/btnAD/TxtBtnTip", txtBtnTip);
+    Bind("body/btnAD/imgAD", imgAD);
 }
 
 void OnlineRewardItem::Init(const ViewDataPtr& data) { ViewBase::Init(data); }

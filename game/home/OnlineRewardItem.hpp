@@ -52,6 +52,8 @@ public:
     OnlineButtonStatu ButtonStatu() const { return statu_; }
     std::int32_t currUnlockCount = 0;
 
+    /// Everything the cell draws; the list turns it off while the cell is far outside its window.
+    eng::Ref<eng::Node> body;
     eng::Ref<eng::Image> imgRoleModel;
     eng::Ref<eng::Node> scrollItems;
     eng::Ref<eng::Node> content;

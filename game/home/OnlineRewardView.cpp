@@ -5,6 +5,7 @@
 #include "engine/render/Animation.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/LayoutController.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/character/RolePartIcon.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
@@ -20,6 +21,9 @@
 #include "game/shell/ViewManager.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr const char* kTag = "OnlineRewardView";
@@ -75,6 +79,8 @@ void OnlineRewardView::Open(const ViewDataPtr& data) {
         }
     }
     ++revealOpening_;
+    if (eng::Node* c = content.Get()) eng::LayoutRebuilder::ForceRebuild(*c);
+    CullCells();
     if (View1) View1->SetActive(true);
     for (eng::Node* n : {theBoxAni.Get(), zhuanchangAni.Get(), GetTheSetView.Get()})
         if (n) n->SetActive(false);
@@ -91,6 +97,33 @@ void OnlineRewardView::Close() {
 
 GetTheSet* OnlineRewardView::Reveal() const {
     return GetTheSetView ? GetTheSetView->GetComponent<GetTheSet>() : nullptr;
+}
+
+void OnlineRewardView::LateUpdate() {
+    if (GetStatu() == ViewStatu::开启) CullCells();
+}
+
+void OnlineRewardView::CullCells() {
+    eng::Node* window = scrollItems.Get();
+    if (!window) return;
+    auto span = [](const eng::Node& n) {
+        const eng::Rect r = n.LocalRect();
+        const eng::Affine m = n.LocalToWorld();
+        const float a = m.Apply({r.x, r.y}).y, b = m.Apply({r.x + r.w, r.y + r.h}).y;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    // A cell off the window still costs its draw calls even though nothing of it shows, and a
+    // long list is mostly off the window. Half a window of room on each side keeps every cell that
+    // scrolls in drawn before it arrives.
+    auto [low, high] = span(*window);
+    const float room = (high - low) * 0.5f;
+    for (OnlineRewardItem* cell : Cells()) {
+        eng::Node* body = cell->body.Get();
+        if (!body) continue;
+        auto [bottom, top] = span(cell->node());
+        const bool near = top >= low - room && bottom <= high + room;
+        if (body->activeSelf() != near) body->SetActive(near);
+    }
 }
 
 std::vector<OnlineRewardItem*> OnlineRewardView::Cells() const {

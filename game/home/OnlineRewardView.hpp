@@ -37,6 +37,8 @@ public:
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    /// Keeps only the cells near the list's window drawn, as the list scrolls.
+    void LateUpdate() override;
 
     void OpenCardBoxAni(std::int32_t tryitemid, std::int32_t id1, std::int32_t id2);
     /// Every set cell redraws its progress and its items' locks.
@@ -79,6 +81,8 @@ protected:
     void DeclareBindings() override;
 
 private:
+    void CullCells();
+
     bool _isTouch = false;
     std::shared_ptr<OnlineRewardViewData> _data;
     std::int32_t rewardDataID = -1;
