@@ -118,6 +118,7 @@ TEST_F(RewardsPlayThrough, H1_FirstWeekWithAMissedDay) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(Pair(events[0].second, "name"), "第几天=1");
     h().StepSeconds(1);
+    ASSERT_TRUE(Capture("h1_day1_bag.png"));
     ASSERT_TRUE(TapIn(RewardBagView::kClassName, "btnBg"));
     EXPECT_EQ(BagItem(), 10300641) << "the bag stays during its first two seconds";
     h().StepSeconds(1.1f);
