@@ -13,9 +13,11 @@
 #include "game/data/GirlNameConfig.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
 #include "game/data/Storage.hpp"
+#include "game/dressup/DressUpView.hpp"
 #include "game/home/BottomBtnItem.hpp"
 #include "game/home/CurrencyBar.hpp"
 #include "game/home/OnlineRewardClock.hpp"
+#include "game/home/OnlineRewardView.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
@@ -317,9 +319,10 @@ void MenuView::OnClickedOnlineReward() {
     if (name == "HomeView") {
         Global::VM->OpenView("OnlineRewardView");
     } else if (name == "DressUpView") {
-        // The record type belongs to the online reward screen; until it exists the editor's card id
-        // is passed through the generic record the stand-ins read.
-        Global::VM->OpenView("OnlineRewardView");
+        // A set worn from here dresses the card being edited.
+        auto d = std::make_shared<OnlineRewardViewData>();
+        if (auto* studio = dynamic_cast<DressUpView*>(front); studio && studio->Data()) d->dressUpdataId = studio->Data()->ID;
+        Global::VM->OpenView("OnlineRewardView", d);
     }
     SendClick("主页在线奖励按钮");
 }

@@ -11,7 +11,9 @@
 #include "game/shell/ViewManager.hpp"
 #include "sdk/device/Device.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 constexpr const char* kTag = "Utils";
@@ -36,7 +38,7 @@ void Utils::Error(std::string_view message) { eng::Log::Error("Game", message); 
 
 std::int64_t Utils::GetCurDateTimep() { return eng::WallClock::NowUnix(); }
 
-std::int32_t Utils::GetLeftTimeSinceTimep(std::int64_t timep) { return std::int32_t(GetCurDateTimep() - timep); }
+std::int64_t Utils::GetLeftTimeSinceTimep(std::int64_t timep) { return GetCurDateTimep() - timep; }
 
 std::string Utils::FormatTimep(std::int64_t t) {
     std::string out;
@@ -102,7 +104,14 @@ std::int32_t Utils::GetCurrSignInDayIndex() {
         return 0;
     }
     eng::WallClock::Civil today = eng::WallClock::NowLocalCivil();
-    return std::int32_t(DaysFromCivil(today.year, today.month, today.day) - DaysFromCivil(y, m, d) + 1);
+    const std::int64_t days = DaysFromCivil(today.year, today.month, today.day) - DaysFromCivil(y, m, d);
+    if (days < 0) {
+        // A first run dated after today comes from a clock that was set ahead on that run: the
+        // player is here now, so today is their first day rather than a day before the calendar.
+        eng::Log::Warn(kTag, fmt::format("the first login time '{}' is after today; today counts as sign-in day 1", first));
+        return 1;
+    }
+    return std::int32_t(std::min<std::int64_t>(days + 1, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool Utils::IsFirstLoginToday() {

@@ -19,8 +19,9 @@ public:
 
     /// Now, in whole seconds since 1970-01-01 UTC (the wall clock, which tests may set).
     static std::int64_t GetCurDateTimep();
-    /// Seconds from `timep` to now; negative for a time in the future.
-    static std::int32_t GetLeftTimeSinceTimep(std::int64_t timep);
+    /// Seconds from `timep` to now; negative for a time in the future. 64-bit: a stored time may
+    /// lie thousands of years away (stored numbers clamp to the end of year 9999).
+    static std::int64_t GetLeftTimeSinceTimep(std::int64_t timep);
     /// Countdown text: [dd:][hh:]mm:ss, each field two digits at least ("00:59", "01:01:01:01"); the
     /// hour field is left out when the hours are 0, even with days shown. 0 and negatives: "00:00".
     static std::string FormatTimep(std::int64_t seconds);
@@ -29,7 +30,8 @@ public:
     static void SetAllChildVisible(eng::Node* parent, bool visible);
 
     /// Sign-in day number: calendar days from the date of Storage's FirstLoginTime to today (local),
-    /// plus 1. 0 (logged) when FirstLoginTime cannot be read (nothing stored yet).
+    /// plus 1. 0 (logged) when FirstLoginTime cannot be read (nothing stored yet); 1 (logged) when
+    /// it lies after today.
     static std::int32_t GetCurrSignInDayIndex();
     /// True on the first call of each calendar day (local). Any stored date other than today counts
     /// as a new day, so a clock set ahead and then back does not block the login of today.

@@ -9,7 +9,13 @@
 #include "game/data/CustomItemData.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
+#include "game/home/OnlineRewardItem.hpp"
+#include "game/home/OnlineRewardView.hpp"
+#include "game/home/PartDressItem.hpp"
 #include "game/home/RewardBagView.hpp"
+#include "game/home/SignInView.hpp"
+#include "game/shell/Utils.hpp"
 #include "game/shell/Global.hpp"
 #include "game/home/BottomBtnItem.hpp"
 #include "game/home/CurrencyBar.hpp"
@@ -81,6 +87,47 @@ const std::map<std::string, ScreenFixtureMaker>& ScreenFixtures() {
          [] {
              auto d = std::make_shared<RewardBagViewData>();
              d->dressID = 10400052;
+             return ViewDataPtr(d);
+         }},
+        {SignInView::kClassName,
+         [] {
+             // Day 5 of a week with a missed day: days 1 and 2 taken, day 3 missed (a video),
+             // day 4 played and waiting, day 5 today.
+             Storage::FirstLoginTime(Utils::FormatDateTime(Utils::GetCurDateTimep() - 4 * 86400));
+             Storage::SevenDayIsLogin("1,1,0,1,1,0,0");
+             Storage::SevenDayIsSignIn("1,1,0,0,0,0,0");
+             return ViewDataPtr();
+         }},
+        {OnlineRewardView::kClassName,
+         [] {
+             // The first set complete, the second two items in and counting down, the rest closed.
+             const auto* table = Global::GetData<OnlineRewardConfig>();
+             if (table && table->data_cache.size() >= 2) {
+                 for (std::int32_t id : table->data_cache[0].ListContainID) Storage::SetItemUnlockForever(id);
+                 const auto& second = table->data_cache[1];
+                 for (size_t i = 0; i < 2 && i < second.ListContainID.size(); ++i) Storage::SetItemUnlockForever(second.ListContainID[i]);
+                 OnlineRewardItemData record;
+                 record.ActID = second.ID;
+                 record.UnlockTime = Utils::GetCurDateTimep() - 100;
+                 Storage::SetOnlineReward(record);
+             }
+             return ViewDataPtr();
+         }},
+        {OnlineRewardItem::kClassName,
+         [] {
+             auto d = std::make_shared<OnlineRewardItemData>();
+             const auto* table = Global::GetData<OnlineRewardConfig>();
+             d->ActID = table && !table->data_cache.empty() ? table->data_cache.front().ID : 1;
+             return ViewDataPtr(d);
+         }},
+        {PartDressItem::kClassName,
+         [] {
+             auto d = std::make_shared<PartDressItemData>();
+             const auto* table = Global::GetData<OnlineRewardConfig>();
+             if (table && !table->data_cache.empty() && !table->data_cache.front().ItemImages.empty()) {
+                 d->DressID = table->data_cache.front().ListContainID.front();
+                 d->ItemIcon = table->data_cache.front().ItemImages.front();
+             }
              return ViewDataPtr(d);
          }},
         {TgItem::kClassName,

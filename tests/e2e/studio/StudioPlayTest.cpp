@@ -55,6 +55,11 @@ protected:
         Storage::GetAllRoleEditIdList();
         eng::LogCapture cap;
         // The player's way in when the home screen is there: its start button (the guide's spot).
+        // A relaunch offers the day's sign-in, then the notice, over home: the player closes them.
+        for (const char* offer : {"SignInView", "NoticesView"}) {
+            ViewBase* pop = Screen(offer);
+            if (pop && pop->GetStatu() == ViewStatu::开启) EXPECT_TRUE(TapIn(offer, "panel/btnClose"));
+        }
         ViewBase* home = Screen("HomeView");
         if (home && home->GetStatu() == ViewStatu::开启 && home->node().Find("btnStart")) {
             EXPECT_TRUE(TapIn("HomeView", "btnStart"));

@@ -72,6 +72,25 @@ TEST_F(UtilsTest, TimesAndSignInDays) {
     EXPECT_EQ(Utils::GetCurrSignInDayIndex(), 32);
 }
 
+TEST_F(UtilsTest, TimesFarAwayKeepTheirSign) {
+    eng::Harness::SetWallClock(2026, 3, 5, 10, 0, 0);
+    const std::int64_t now = Utils::GetCurDateTimep();
+    // The end of year 9999, where stored numbers clamp: far in the future, never a time long past.
+    EXPECT_EQ(Utils::GetLeftTimeSinceTimep(253402300799), now - 253402300799);
+    EXPECT_LT(Utils::GetLeftTimeSinceTimep(253402300799), 0);
+    EXPECT_GT(Utils::GetLeftTimeSinceTimep(-253402300799), 0);
+
+    // A first run dated after today (a clock set ahead on that run) makes today day 1.
+    for (const char* first : {"9999-12-31 00:00:00", "2026-03-06 00:00:00"}) {
+        Storage::FirstLoginTime(first);
+        eng::LogCapture log;
+        EXPECT_EQ(Utils::GetCurrSignInDayIndex(), 1) << first;
+        EXPECT_EQ(log.Count(eng::LogLevel::Warn), 1) << first;
+    }
+    Storage::FirstLoginTime("0001-01-01 00:00:00");
+    EXPECT_EQ(Utils::GetCurrSignInDayIndex(), 739680);
+}
+
 TEST_F(UtilsTest, SetAllChildVisibleGoesLastChildFirst) {
     // Shared: the scene outlives this test body and disables the recorders once more when it ends.
     struct Recorder final : eng::Component {
