@@ -37,11 +37,13 @@ bool IsOpen(const char* name) {
 void OnlineRewardView::DeclareBindings() {
     Bind("View1", View1);
     Bind("View1/panel/title/text", txtTitle);
-    Bind("View1/panel/btnBack", btnBack);
+    // Back closes what is in front: the set reveal, then the card box, then the list.
+    BindBack("GetTheSetView/page/btnLater", btnSetLater);
+    BindBack("theBoxAni/btnBg", btnBg);
+    BindBack("View1/panel/btnBack", btnBack);
     Bind("View1/panel/scrollItems", scrollItems);
     Bind("View1/panel/scrollItems/content", content);
     Bind("theBoxAni", theBoxAni);
-    Bind("theBoxAni/btnBg", btnBg);
     Bind("theBoxAni/box/icon1", rolePartIcon1);
     Bind("theBoxAni/box/icon2", rolePartIcon2);
     Bind("theBoxAni/btnTry", btnTry);

@@ -68,6 +68,8 @@ public:
     eng::Ref<eng::Node> content;
     eng::Ref<eng::Text> txtTitle;
     eng::Ref<eng::Button> btnBack;
+    /// The set reveal's "later" button, pressed by the back key while the reveal shows.
+    eng::Ref<eng::Button> btnSetLater;
     PoolManager itemPool;
     eng::Ref<eng::Node> theBoxAni;
     eng::Ref<eng::Node> zhuanchangAni;

@@ -34,10 +34,10 @@ bool InRange(std::int32_t index) { return index >= 0 && index < SignInView::kDay
 }  // namespace
 
 void SignInView::DeclareBindings() {
-    Bind("panel/btnClose", btnClose);
+    BindBack("theBoxAni/btnBg", btnBg);  // the day-7 box over the calendar closes first
+    BindBack("panel/btnClose", btnClose);
     for (int i = 0; i < kDays; ++i) Bind(fmt::format("panel/days/{}", kDayNodes[i]), dayItems[i]);
     Bind("theBoxAni", theBoxAni);
-    Bind("theBoxAni/btnBg", btnBg);
     Bind("theBoxAni/box/icon1", rolePartIcon1);
     Bind("theBoxAni/box/icon2", rolePartIcon2);
     Bind("guideRectAndPos", guideRectAndPos);

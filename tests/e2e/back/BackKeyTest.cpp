@@ -324,6 +324,20 @@ const BackRow kRows[] = {
      },
      false,  // the star box's cross makes no click of its own, by tap or by key
      [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
+    {"SignInCloses",
+     [](BackKeyTest& t) {
+         t.BootQuietHome();
+         Global::VM->OpenView("SignInView");
+         t.StepSeconds(0.7f);
+     },
+     true, [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
+    {"OnlineRewardsClose",
+     [](BackKeyTest& t) {
+         t.BootQuietHome();
+         Global::VM->OpenView("OnlineRewardView");
+         t.StepSeconds(0.7f);
+     },
+     true, [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
     {"RewardBagClosesOnceItMay",
      [](BackKeyTest& t) {
          t.Studio();

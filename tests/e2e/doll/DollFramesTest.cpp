@@ -190,7 +190,20 @@ TEST_F(DollFrames, StudioRandomOutfitServerPieceAndBackHome) {
     ASSERT_TRUE(Doll("HomeView"));
     auto studioDoll = [&] { return Doll("DressUpView"); };
     auto homeDoll = [&] { return Doll("HomeView"); };
-    auto enter = [&] { ASSERT_TRUE(TapIn("HomeView", "btnStart")); };
+    // Home offers the day's sign-in, then the notice, over itself: the player closes them.
+    auto closeOffers = [&] {
+        for (const char* offer : {"SignInView", "NoticesView"}) {
+            ViewBase* pop = Screen(offer);
+            if (pop && pop->GetStatu() == ViewStatu::开启) {
+                EXPECT_TRUE(TapIn(offer, "panel/btnClose"));
+                StepUntil([] { return false; }, 0.6f);
+            }
+        }
+    };
+    auto enter = [&] {
+        closeOffers();
+        ASSERT_TRUE(TapIn("HomeView", "btnStart"));
+    };
     // Leaves the studio; a save prompt is answered with `answer` (btn1 leaves, btn2 saves).
     auto leaveWith = [&](const char* answer) {
         ASSERT_TRUE(TapIn("DressUpView", "goUI/btnBack"));
@@ -251,12 +264,14 @@ TEST_F(DollFrames, StudioRandomOutfitServerPieceAndBackHome) {
     ASSERT_TRUE(StepUntil([&] { return homeDoll() != nullptr; }, 3));
     auto* bar = dynamic_cast<HomeView*>(Screen("HomeView"))->currRoleEdit.Get();
     ASSERT_TRUE(bar && bar->btnAddItem);
+    closeOffers();
     ASSERT_TRUE(h().TapNode(bar->btnAddItem->node()));
     ASSERT_TRUE(StepUntil([&] { return studioDoll() != nullptr; }, 3));
     Settle();
     leave();
     ASSERT_TRUE(StepUntil([&] { return homeDoll() != nullptr; }, 3));
     Settle();
+    closeOffers();
     RoleEdit* second = nullptr;
     for (const auto& ref : bar->Items())
         if (RoleEdit* c = ref.Get(); c && c->Data() && c->Data()->ID == 2) second = c;
