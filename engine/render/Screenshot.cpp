@@ -112,6 +112,24 @@ std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node) {
     return target;
 }
 
+bool ReadSubtreeInCanvas(Node& node, std::vector<uint8_t>& rgba, int& width, int& height) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, false, "Screenshot", "no renderer to draw {} with", node.Path());
+    auto target = RenderSubtreeToTexture(node);
+    if (!target) return false;
+    SDL_Rect canvas = Screen::viewport();
+    SDL_Rect whole{0, 0, target->width(), target->height()};
+    SDL_Rect rect;
+    ENG_FAIL_IF(!SDL_IntersectRect(&canvas, &whole, &rect), false, "Screenshot", "the canvas of {} is empty",
+                node.Path());
+    r->PushTarget(target);
+    const bool ok = r->ReadPixels(rect, rgba);
+    r->PopTarget();
+    width = rect.w;
+    height = rect.h;
+    return ok;
+}
+
 RgbImage RenderSubtreeToRgb(Node& node, Color background) {
     Renderer* r = Renderer::Current();
     ENG_FAIL_IF(!r, RgbImage{}, "Screenshot", "no renderer to draw {} with", node.Path());

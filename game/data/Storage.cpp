@@ -276,10 +276,43 @@ void Storage::ResetOnlineRewardItem() {
     SetOnlineReward(*first);
 }
 
+std::int64_t Storage::PhotoCount() {
+    const std::string text = GetText(kGallery, "");
+    std::int64_t count = 0;
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|'))
+        if (!piece.empty()) ++count;
+    return count;
+}
+
+std::int64_t Storage::PhotoCapacity() {
+    const std::int32_t albums = std::min(PhotoBarCount(), std::max(0, Global::max_photo_bar_count));
+    return std::int64_t(std::max(0, albums)) * std::int64_t(kPhotosPerAlbum);
+}
+
 bool Storage::AddPhoto(const PhotoItemData& record) {
     // '|' separates the records of the list; a path holding one would split its record in two.
     if (record.localPath.find('|') != std::string::npos) {
         eng::Log::Error("Storage", fmt::format("photo path \"{}\" holds '|' and is not stored", record.localPath));
+        return false;
+    }
+    if (record.localPath.empty() || record.localPath.back() == '/') {
+        eng::Log::Error("Storage", fmt::format("a photo record naming no file (\"{}\") is not stored", record.localPath));
+        return false;
+    }
+    for (const GoodsData& g : record.listDeco) {
+        const float numbers[] = {g.goodsPos.x,       g.goodsPos.y,       g.goodsPos.z,    g.goodsIconScale.x,
+                                 g.goodsIconScale.y, g.goodsIconScale.z, g.goodsItemScale, g.goodsRotate};
+        if (std::all_of(std::begin(numbers), std::end(numbers), [](float v) { return std::isfinite(v); })) continue;
+        eng::Log::Error("Storage", fmt::format("photo {} has a sticker ({}) with a number that is not finite; it is "
+                                               "not stored",
+                                               record.localPath, g.goodsValue));
+        return false;
+    }
+    // The gallery shows the slots of the open albums and no more: a record past them would be kept
+    // and named but never seen.
+    if (const std::int64_t count = PhotoCount(), capacity = PhotoCapacity(); count >= capacity) {
+        eng::Log::Error("Storage", fmt::format("the open albums are full ({} of {} photos); photo {} is not stored",
+                                               count, capacity, record.localPath));
         return false;
     }
     std::string text = GetText(kGallery, "");
@@ -304,7 +337,7 @@ std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
         if (piece.empty()) continue;
         if (photos.size() == capacity) {
             eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's {} "
-                                                   "photos; only the first {} are read",
+                                                   "photos; only the first {} are read, the rest are kept",
                                                    text.size(), capacity, capacity));
             break;
         }

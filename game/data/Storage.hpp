@@ -137,9 +137,15 @@ public:
     static void ResetOnlineRewardItem();
 
     // Photos, oldest first.
-    /// Appends the record; false when its path holds a separator of the stored text (nothing
-    /// stored) or when the store could not write it (held in memory for this run, logged).
+    /// Appends the record while the open albums have a free slot; false (logged, nothing stored)
+    /// when they are full, when its path holds a separator of the stored text or names no file, or
+    /// when a number in it is not finite; false too when the store could not write it (held in
+    /// memory for this run, logged).
     static bool AddPhoto(const PhotoItemData& record);
+    /// How many photo records are stored, those past the gallery's capacity included.
+    static std::int64_t PhotoCount();
+    /// The slots of the open albums: PhotoBarCount (at most max_photo_bar_count) times three.
+    static std::int64_t PhotoCapacity();
     static std::vector<std::shared_ptr<PhotoItemData>> GetAllPhotos();
     /// Removes the oldest record with the same localPath in one write; the other records keep their
     /// stored text unchanged. False when none matched (nothing written) or the write failed.

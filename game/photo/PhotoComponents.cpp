@@ -1,0 +1,28 @@
+#include "game/photo/PhotoComponents.hpp"
+
+#include "engine/template/ComponentFactory.hpp"
+#include "engine/template/Template.hpp"
+#include "game/photo/DecorateItem.hpp"
+#include "game/photo/PhotoView.hpp"
+#include "game/photo/SelectedController.hpp"
+#include "game/photo/TouchController.hpp"
+
+#include <nlohmann/json.hpp>
+
+void RegisterPhotoComponents(eng::ComponentFactory& f) {
+    f.Register<PhotoView>(PhotoView::kClassName, [](PhotoView& v, const nlohmann::json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.customItemPool, j, "customItemPool", ctx);
+        PoolManager::Load(v.decoPool, j, "decoPool", ctx);
+    });
+    f.Register<DecorateItem>(DecorateItem::kClassName, {});
+    f.Register<SelectedController>(SelectedController::kClassName,
+                                   [](SelectedController& c, const nlohmann::json& j, eng::TemplateContext&) {
+                                       c.minScale = eng::JsonFloat(j, "minScale", c.minScale);
+                                       c.maxScale = eng::JsonFloat(j, "maxScale", c.maxScale);
+                                   });
+    f.Register<TouchController>(TouchController::kClassName,
+                                [](TouchController& c, const nlohmann::json& j, eng::TemplateContext&) {
+                                    c.minScale = eng::JsonFloat(j, "minScale", c.minScale);
+                                    c.maxScale = eng::JsonFloat(j, "maxScale", c.maxScale);
+                                });
+}
