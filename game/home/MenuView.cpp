@@ -149,14 +149,16 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     const std::string name = front->TypeName();
     const bool home = name == "HomeView";
     const bool dress = name == "DressUpView";
+    // The photo studio has its own back button where the bar sits, as the editor has.
+    const bool ownBack = dress || name == "PhotoView";
     if (btnRank) btnRank->node().SetActive(false);
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);
     if (btnHead) btnHead->node().SetActive(false);
     // The editor has its own back button and name field where the bar sits, and the bar is empty
     // there, so only its buttons stay: its background and the head would hide the editor's controls.
-    if (imgBar0) imgBar0->SetActive(!dress);
-    if (imgHead) imgHead->SetActive(!dress);
+    if (imgBar0) imgBar0->SetActive(!ownBack);
+    if (imgHead) imgHead->SetActive(!ownBack);
     _infoBarStute = MenuInfoBarStute::Show;
     _curmode = CurrencyMode::Mode_4;
     ShowCurrencyMode(CurrencyMode::Mode_4);
