@@ -279,12 +279,10 @@ void PhotoView::PlaceSticker(std::int32_t dressID) {
     data->closeCallBack = [self](DecorateItem* sticker) {
         if (PhotoView* v = self.Get()) v->RemoveSticker(sticker);
     };
-    // In the list before it opens: a sticker whose picture is missing closes itself while opening.
-    auto* item = decoPool.Get<DecorateItem>(nullptr, layer);
-    if (!item) return;
+    auto* item = decoPool.Get<DecorateItem>(data, layer);
+    // A sticker whose picture is missing has closed itself (and gone back to the pool) by now.
+    if (!item || item->GetStatu() != ViewStatu::开启) return;
     _listDecoItem.push_back(eng::Ref<DecorateItem>(item));
-    item->node().SetActive(true);
-    item->ReView(data);
 }
 
 void PhotoView::DropSticker(DecorateItem* sticker) {

@@ -253,10 +253,8 @@ TEST_F(PhotoStudioTest, AGalleryCopyIsSelectedByAPressButNeverMovedTurnedOrDelet
     data->dressID = StickerIds()[0];
     data->isTouch = false;
     data->rotate = 30;
-    v->decoPool.Get<DecorateItem>(nullptr, &body->ListImgSticker.front()->node());
-    auto* copy = v->decoPool._activebPool.back()->GetComponent<DecorateItem>();
-    copy->node().SetActive(true);
-    copy->ReView(data);
+    auto* copy = v->decoPool.Get<DecorateItem>(data, &body->ListImgSticker.front()->node());
+    ASSERT_TRUE(copy);
     h().Step();
     Storage::PhotoCurrTouchDecorateId = copy->uniqueId;
     h().Step();
