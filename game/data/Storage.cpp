@@ -276,6 +276,17 @@ void Storage::ResetOnlineRewardItem() {
     SetOnlineReward(*first);
 }
 
+bool Storage::IsPhotoFileNamed(std::string_view fileName) {
+    if (fileName.empty()) return false;
+    const std::string text = GetText(kGallery, "");
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        std::string_view path = PhotoPathOf(piece);
+        if (std::size_t slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+        if (path == fileName) return true;
+    }
+    return false;
+}
+
 std::int64_t Storage::PhotoCount() {
     const std::string text = GetText(kGallery, "");
     std::int64_t count = 0;

@@ -142,6 +142,9 @@ public:
     /// when a number in it is not finite; false too when the store could not write it (held in
     /// memory for this run, logged).
     static bool AddPhoto(const PhotoItemData& record);
+    /// Whether any stored photo record (those past the gallery's capacity included) names the
+    /// picture file `fileName` (the last part of its path).
+    static bool IsPhotoFileNamed(std::string_view fileName);
     /// How many photo records are stored, those past the gallery's capacity included.
     static std::int64_t PhotoCount();
     /// The slots of the open albums: PhotoBarCount (at most max_photo_bar_count) times three.

@@ -149,8 +149,9 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     const std::string name = front->TypeName();
     const bool home = name == "HomeView";
     const bool dress = name == "DressUpView";
-    // The photo studio has its own back button where the bar sits, as the editor has.
-    const bool ownBack = dress || name == "PhotoView";
+    // The photo studio and the gallery have their own back buttons where the bar sits, as the
+    // editor has.
+    const bool ownBack = dress || name == "PhotoView" || name == "GalleryView";
     if (btnRank) btnRank->node().SetActive(false);
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);

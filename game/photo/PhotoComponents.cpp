@@ -3,6 +3,9 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "game/photo/DecorateItem.hpp"
+#include "game/photo/GalleryView.hpp"
+#include "game/photo/PhotoBar.hpp"
+#include "game/photo/PhotoItem.hpp"
 #include "game/photo/PhotoView.hpp"
 #include "game/photo/SelectedController.hpp"
 #include "game/photo/TouchController.hpp"
@@ -15,6 +18,17 @@ void RegisterPhotoComponents(eng::ComponentFactory& f) {
         PoolManager::Load(v.decoPool, j, "decoPool", ctx);
     });
     f.Register<DecorateItem>(DecorateItem::kClassName, {});
+    f.Register<GalleryView>(GalleryView::kClassName, [](GalleryView& v, const nlohmann::json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.photoBarPool, j, "photoBarPool", ctx);
+        PoolManager::Load(v.photoItemPool, j, "photoItemPool", ctx);
+        PoolManager::Load(v.decoPool, j, "decoPool", ctx);
+    });
+    f.Register<PhotoBar>(PhotoBar::kClassName, [](PhotoBar& v, const nlohmann::json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.photoItemPool, j, "photoItemPool", ctx);
+    });
+    f.Register<PhotoItem>(PhotoItem::kClassName, [](PhotoItem& v, const nlohmann::json& j, eng::TemplateContext& ctx) {
+        PoolManager::Load(v.decoPool, j, "decoPool", ctx);
+    });
     f.Register<SelectedController>(SelectedController::kClassName,
                                    [](SelectedController& c, const nlohmann::json& j, eng::TemplateContext&) {
                                        c.minScale = eng::JsonFloat(j, "minScale", c.minScale);
