@@ -140,6 +140,7 @@ std::string Storage::Key(std::string_view keyText) {
 
 void Storage::Reset() {
     StoredNumber::Reset();
+    photosPastCapacityReported_ = false;
     isFromPhotoBackHome = false;
     currGuideIsZhezhao = false;
     isShowGuideView = false;
@@ -347,9 +348,13 @@ std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
         at = end + 1;
         if (piece.empty()) continue;
         if (photos.size() == capacity) {
-            eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's {} "
-                                                   "photos; only the first {} are read, the rest are kept",
-                                                   text.size(), capacity, capacity));
+            // Said once a run: the records stay in the store, and every opening of the gallery reads
+            // the same list.
+            if (!photosPastCapacityReported_)
+                eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's "
+                                                       "{} photos; only the first {} are read, the rest are kept",
+                                                       text.size(), capacity, capacity));
+            photosPastCapacityReported_ = true;
             break;
         }
         std::string problem;
@@ -500,6 +505,15 @@ int Storage::RemoveOrphanPhotos() {
 }
 
 void Storage::ResetStorgeData() {
+    // Found at launch: records past what the gallery can show are kept, never deleted.
+    if (const std::int64_t count = PhotoCount(),
+        capacity = std::int64_t(std::max(0, Global::max_photo_bar_count)) * std::int64_t(kPhotosPerAlbum);
+        count > capacity && !photosPastCapacityReported_) {
+        eng::Log::Warn("Storage", fmt::format("the store holds {} photo records, more than the gallery's {}; all are "
+                                              "kept, the first {} are shown",
+                                              count, capacity, capacity));
+        photosPastCapacityReported_ = true;
+    }
     RemoveOrphanPhotos();
     ResetOnlineRewardItem();
     Enter_Count(std::int32_t(StoredNumber::Add(Enter_Count(), 1, kCount)));

@@ -52,6 +52,8 @@ public:
     static inline bool currGuideIsZhezhao = false;
     static inline bool isShowGuideView = false;
     static inline std::string PhotoCurrTouchDecorateId;
+    /// Whether the records past the gallery's capacity were reported in this run.
+    static inline bool photosPastCapacityReported_ = false;
     static inline std::int32_t lastSeleToggleId = 0;
     static inline bool openGameIsShowSignInView = false;
     static inline bool openGameIsShowNoticesView = false;

@@ -279,4 +279,30 @@ TEST_F(GalleryTest, APhotoInAnAlbumOpenedThisVisitGoesBackToThatAlbum) {
     EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(one->localPath)));
 }
 
+TEST_F(GalleryTest, RecordsPastTheGalleryFoundAtLaunchAreKeptWithOneLine) {
+    PhotoItemData r;
+    r.dicBodyID[GoodsType::BackGround] = 0;
+    std::string text;
+    for (int i = 0; i < 50; ++i) {
+        r.localPath = fmt::format("/x/gm{}.jpg", 500 + i);
+        text += "|" + r.ToJson();
+    }
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    eng::LogCapture log;
+    Relaunch();
+    StepUntil([] { return Global::VM && Global::VM->isCreated("ClickEffView"); }, LoadingView::kFillSeconds + 1);
+    Storage::PhotoBarCount(Global::max_photo_bar_count);
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    Global::VM->CloseView("GalleryView");
+    OpenGallery();
+    int lines = 0;
+    for (const auto& l : log.Lines())
+        if (l.message.find("more than the gallery's 45") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Storage::PhotoCount(), 50);
+    EXPECT_EQ(Gallery(), text);
+    EXPECT_EQ(Storage::GetAllPhotos().size(), 45u);
+}
+
 }  // namespace
