@@ -18,6 +18,7 @@
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/GameBoot.hpp"
+#include "game/data/DressConfig.hpp"
 #include "game/data/GameTables.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
@@ -144,6 +145,15 @@ void BM_TakePhoto(benchmark::State& state) {
     state.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_TakePhoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
+
+/// One frame of the studio as it stands while a photo is on its way (for the longest frame above).
+void BM_PhotoStudioFrame(benchmark::State& state) {
+    PhotoScene s;
+    if (!s.ok()) return state.SkipWithError("no headless studio");
+    if (!s.OpenStudio()) return state.SkipWithError("the studio did not open");
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(BM_PhotoStudioFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
 
 void BM_ReadbackPngRaw(benchmark::State& state) {
     PhotoScene s;
