@@ -11,6 +11,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
@@ -31,6 +32,8 @@
 #include "tests/support/Pump.hpp"
 
 #include <fmt/format.h>
+
+#include <deque>
 
 namespace {
 
@@ -231,6 +234,68 @@ TEST_F(PhotoPlayTest, P4_DeletedFromTheGalleryWhileTheStudioStillShowsIt) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "照片无法保存到相册"));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "照片不存在, 无法分享"));
     EXPECT_FALSE(eng::Files::ExistsAt(studio->PhotoFilePath()));
+}
+
+TEST_F(PhotoPlayTest, P2_AFullGalleryAsksThenAnAlbumOpenedByAVideoTakesTheNextPhoto) {
+    // Nine photos on one file fill the three first albums.
+    PhotoItemData r;
+    r.dicBodyID[GoodsType::BackGround] = 0;
+    std::string text;
+    for (int i = 0; i < 9; ++i) {
+        r.localPath = fmt::format("{}/gm{}.jpg", device().cameraFolder, 100 + i);
+        text += "|" + r.ToJson();
+    }
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    std::deque<bool> videos = {true, false};
+    AdGate::rewardHook = [&videos](AdGate::RewardCallback cb, const std::string&) {
+        const bool ok = !videos.empty() && videos.front();
+        if (!videos.empty()) videos.pop_front();
+        if (cb) cb(ok);
+    };
+    DressUpView* dress = ToDressUp();
+    ASSERT_TRUE(dress);
+    ASSERT_TRUE(TapIn("DressUpView", "goUI/goBtnList/btnPhoto"));
+    h().Step(3);
+    auto* studio = dynamic_cast<PhotoView*>(Open("PhotoView"));
+    ASSERT_TRUE(studio);
+    const auto files = eng::Files::List().size();
+    ASSERT_TRUE(TapIn("PhotoView", "btnSave"));
+    h().StepSeconds(0.5f);
+    ASSERT_TRUE(Prompt());
+    EXPECT_EQ(Prompt()->txtContent->text(), LanguageConfig::GetTextOrEmpty("10074"));
+    EXPECT_EQ(eng::Files::List().size(), files);
+    EXPECT_EQ(Storage::PhotoCount(), 9);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "takePhoto"), 0);
+    ASSERT_TRUE(TapIn("PromptBoxView", "panel/btn2"));
+    h().StepSeconds(0.5f + GalleryView::kBarDelay);
+    auto* gallery = dynamic_cast<GalleryView*>(Open("GalleryView"));
+    ASSERT_TRUE(gallery);
+
+    // Watched to the end: album 3 opens, album 4 is the locked one. Skipped: nothing changes.
+    PhotoBar* bar = gallery->LockedBar();
+    ASSERT_TRUE(bar);
+    gallery->srollPhoto->SetNormalizedPosition({0.5f, 0});
+    h().Step();
+    ASSERT_TRUE(h().TapNode(bar->btnVideo->node()));
+    h().Step();
+    EXPECT_EQ(eng::Prefs::GetInt(Storage::Key("photo_bar_count"), 0), 4);
+    EXPECT_EQ(bar->_list_photoitem.size(), 3u);
+    ASSERT_TRUE(gallery->LockedBar());
+    EXPECT_EQ(gallery->LockedBar()->Data()->ID, 4);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unlockAlbum"), 1);
+    gallery->srollPhoto->SetNormalizedPosition({0.5f, 0});
+    h().Step();
+    ASSERT_TRUE(h().TapNode(gallery->LockedBar()->btnVideo->node()));
+    h().Step();
+    EXPECT_EQ(Storage::PhotoBarCount(), 4);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unlockAlbum"), 1);
+
+    // Back in the studio, the camera takes the tenth photo.
+    ASSERT_TRUE(h().TapNode(gallery->btnBack->node()));
+    h().Step();
+    ASSERT_TRUE(TapIn("PhotoView", "btnSave"));
+    ASSERT_TRUE(::PumpUntil(h(), [] { return Storage::PhotoCount() == 10; }));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "takePhoto"), 1);
 }
 
 }  // namespace
