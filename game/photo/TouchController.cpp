@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.hpp"
 #include "game/photo/DecorateItem.hpp"
+#include "game/photo/SelectedController.hpp"
 
 #include <cmath>
 
@@ -38,5 +39,7 @@ void TouchController::Update() {
     if (sticker) {
         sticker->Data()->itemScale = r.localScale.x;
         sticker->Data()->rotate = r.localEuler.z;
+        // The handles keep their size on screen, as with the turn handle.
+        if (sticker->selected) sticker->selected->UpdateSeleK_wh();
     }
 }

@@ -1,6 +1,7 @@
 // The photo studio on the whole game, booted headless: stickers placed from their cells and
 // handled by their frames, the photo taken of the scene alone and stored, the album-full prompt,
 // the photo's way out of the camera and the ways out of the studio.
+#include "engine/app/App.hpp"
 #include "engine/app/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -243,6 +244,37 @@ TEST_F(PhotoStudioTest, CellsPlaceAndRemoveStickersAndTheHandlesTurnMirrorAndDel
     EXPECT_FALSE(v->GetIsContainID(ids[1]));
     SetCell(ids[1], false);
     EXPECT_TRUE(v->_listDecoItem.empty());
+}
+
+TEST_F(PhotoStudioTest, TwoFingersTurnAndScaleOnlyTheSelectedSticker) {
+    PhotoView* v = OpenStudio();
+    ASSERT_TRUE(v);
+    const auto ids = StickerIds();
+    SetCell(ids[0], true);
+    SetCell(ids[1], true);
+    DecorateItem* a = Placed(ids[0]);
+    DecorateItem* b = Placed(ids[1]);
+    ASSERT_TRUE(a && b);
+    Storage::PhotoCurrTouchDecorateId = a->uniqueId;
+    h().Step();
+    using K = eng::App::QueuedKind;
+    // Two fingers on the background, well away from the stickers and the list.
+    h().app().QueuePointer(K::Down, 0, {200, 300});
+    h().app().QueuePointer(K::Down, 1, {400, 300});
+    h().Step();
+    h().app().QueuePointer(K::Move, 1, {500, 300});  // 100 pixels further apart: one more unit of scale
+    h().Step();
+    EXPECT_NEAR(a->node().rect.localScale.x, 2, 1e-4);
+    EXPECT_NEAR(a->Data()->itemScale, 2, 1e-4);
+    h().app().QueuePointer(K::Move, 0, {230, 300});  // the first finger 30 pixels sideways: 30 degrees
+    h().Step();
+    EXPECT_NEAR(a->Data()->rotate, 30, 1e-4);
+    EXPECT_NEAR(a->Data()->itemScale, 1.7f, 1e-4);
+    h().app().QueuePointer(K::Up, 0, {230, 300});
+    h().app().QueuePointer(K::Up, 1, {500, 300});
+    h().Step();
+    EXPECT_EQ(b->node().rect.localScale.x, 1);
+    EXPECT_EQ(b->Data()->rotate, 0);
 }
 
 TEST_F(PhotoStudioTest, AGalleryCopyIsSelectedByAPressButNeverMovedTurnedOrDeleted) {
