@@ -14,6 +14,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 void PhotoItem::DeclareBindings() {
     Bind("", btnItem);
     Bind("gorect", gorect);
@@ -67,7 +71,15 @@ void PhotoItem::Open(const ViewDataPtr& data) {
     body->ReView(role);
     if (body->ListImgSticker.empty() || !body->ListImgSticker.front()) return;
     eng::Node* layer = &body->ListImgSticker.front()->node();
+    int unreadable = 0;
     for (const GoodsData& g : _data->listDeco) {
+        const float numbers[] = {g.goodsPos.x,       g.goodsPos.y,       g.goodsPos.z,    g.goodsIconScale.x,
+                                 g.goodsIconScale.y, g.goodsIconScale.z, g.goodsItemScale, g.goodsRotate};
+        // A damaged record's sticker is left out rather than drawn at an infinite scale.
+        if (!std::all_of(std::begin(numbers), std::end(numbers), [](float v) { return std::isfinite(v); })) {
+            ++unreadable;
+            continue;
+        }
         auto d = std::make_shared<DecorateData>();
         d->dressID = g.goodsValue;
         d->itemScale = g.goodsItemScale;
@@ -79,6 +91,9 @@ void PhotoItem::Open(const ViewDataPtr& data) {
         sticker->node().rect.anchoredPosition = {g.goodsPos.x, g.goodsPos.y};
         sticker->node().rect.z = g.goodsPos.z;
     }
+    if (unreadable > 0)
+        eng::Log::Error("PhotoItem", fmt::format("photo {}: {} sticker(s) with numbers that are not finite are left out",
+                                                 _data->localPath, unreadable));
 }
 
 void PhotoItem::Close() {

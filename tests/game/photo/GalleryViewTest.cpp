@@ -279,6 +279,32 @@ TEST_F(GalleryTest, APhotoInAnAlbumOpenedThisVisitGoesBackToThatAlbum) {
     EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(one->localPath)));
 }
 
+TEST_F(GalleryTest, ADamagedRecordIsDrawnWithoutWhatCannotBeRead) {
+    // A sticker with a scale past a float's range, one not in the catalogue, and a record with
+    // only its outfit: the thumbnails show what they can, each fault one line.
+    TakePhotos(1);
+    const std::string good = Storage::GetAllPhotos().at(0)->ToJson();
+    const std::string body = good.substr(0, good.find('^'));
+    const std::string text = "|" + body +
+                             "^{\"target\":[{\"goodsName\":31,\"goodsValue\":13100001,\"goodsItemScale\":1e39},"
+                             "{\"goodsName\":31,\"goodsValue\":999}]}^^/x/gm7.jpg|" + body;
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    eng::LogCapture log;
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+    ASSERT_TRUE(slots[0]->HasPhoto());
+    EXPECT_EQ(slots[0]->decoPool.activeCount(), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "not finite are left out"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "sticker 999 has no item in the catalogue"));
+    EXPECT_TRUE(slots[1]->HasPhoto());
+    EXPECT_TRUE(slots[1]->Data()->listDeco.empty());
+    // Its panel says the file is missing; nothing crashes.
+    ASSERT_TRUE(h().TapNode(slots[1]->node()));
+    h().Step();
+    EXPECT_FALSE(g->txtPic->text().empty());
+}
+
 TEST_F(GalleryTest, RecordsPastTheGalleryFoundAtLaunchAreKeptWithOneLine) {
     PhotoItemData r;
     r.dicBodyID[GoodsType::BackGround] = 0;
