@@ -11,7 +11,7 @@ namespace eng {
 class Button;
 class Image;
 class Node;
-class Sprite;
+struct Sprite;
 class Toggle;
 class ToggleGroup;
 }  // namespace eng

@@ -57,9 +57,10 @@ public:
     /// A touchable sticker closes itself (its owner's callback first).
     void OnClickedClose();
 
-    void OnPointerDown(eng::PointerEvent& e);
-    void OnDrag(eng::PointerEvent& e);
-    void OnPointerUp(eng::PointerEvent& e);
+    // Called by the object's touch relay (the sticker itself asks the event system for nothing).
+    void OnPointerDown(eng::PointerEvent& e) override;
+    void OnDrag(eng::PointerEvent& e) override;
+    void OnPointerUp(eng::PointerEvent& e) override;
 
     /// Whether this sticker is the one selected now.
     bool IsSelected() const;

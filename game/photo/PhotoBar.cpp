@@ -14,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* kTag = "PhotoBar";
 constexpr int kSlots = 3;
 constexpr float kLockedHeight = 380, kOpenHeight = 565;
 }  // namespace
