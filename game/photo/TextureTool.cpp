@@ -406,7 +406,11 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, eng::Ref<eng::Node> s
         app->Render();
         read = app->ReadFrame(photo->rgba, photo->w, photo->h);
     } else if (eng::Node* n = subject.Get(); n && n->activeInHierarchy()) {
-        read = eng::ReadSubtreeInCanvas(*n, photo->rgba, photo->w, photo->h);
+        // Drawn in this frame, read back in the next: no frame carries both halves.
+        auto target = eng::DrawSubtreeForReading(*n);
+        co_await eng::NextFrame();
+        if (alive.expired()) co_return;
+        read = target && eng::ReadTargetInCanvas(target, photo->rgba, photo->w, photo->h);
     }
     if (!read || photo->w <= 0 || photo->h <= 0) {
         eng::Log::Error(kTag, fmt::format("cannot read the frame back for the photo {}", name));
