@@ -11,6 +11,7 @@
 #include "game/character/CharacterComponents.hpp"
 #include "game/dressup/DressupComponents.hpp"
 #include "game/home/HomeComponents.hpp"
+#include "game/photo/PhotoComponents.hpp"
 #include "game/shell/GameHub.hpp"
 #include "game/shell/ShellComponents.hpp"
 #include "game/widgets/WidgetsComponents.hpp"
@@ -29,6 +30,7 @@ void RegisterGameComponents(eng::ComponentFactory& factory) {
     RegisterWidgetsComponents(factory);
     RegisterAdsComponents(factory);
     RegisterHomeComponents(factory);
+    RegisterPhotoComponents(factory);
 }
 
 void GameBootScene(eng::Scene& scene, const std::string& dataDir) {

@@ -385,14 +385,18 @@ bool App::Frame() {
 void App::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        // On a desktop the right button is a second finger, for two-finger gestures.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) InjectPointerDown(0, {float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_RIGHT) InjectPointerDown(1, {float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.state & SDL_BUTTON_LMASK) InjectPointerMove(0, {float(e.motion.x), float(e.motion.y)});
+            if (e.motion.state & SDL_BUTTON_RMASK) InjectPointerMove(1, {float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) InjectPointerUp(0, {float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_RIGHT) InjectPointerUp(1, {float(e.button.x), float(e.button.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

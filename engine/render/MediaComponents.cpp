@@ -157,15 +157,8 @@ void RegisterMediaComponents(ComponentFactory& f) {
     });
     f.Register<ParticleSystem>("ParticleSystem", LoadParticles);
     f.Register<Animator>("Animator", LoadAnimator);
-    f.Register<ScanLineImage>("ScanLineImage", [](ScanLineImage& s, const json& j, TemplateContext& ctx) {
-        LoadImageBasics(s, j, ctx);
-        s.hue = JsonFloat(j, "hue", s.hue);
-        s.saturation = JsonFloat(j, "saturation", s.saturation);
-        s.value = JsonFloat(j, "value", s.value);
-        s.scanLineColor = JsonColor(j, "scanLineColor", s.scanLineColor);
-        s.scanLineHeight = JsonFloat(j, "scanLineHeight", s.scanLineHeight);
-        LoadEnabled(s, j);
-    });
+    f.Register<ScanLineImage>("ScanLineImage",
+                              [](ScanLineImage& s, const json& j, TemplateContext& ctx) { LoadScanLineImage(s, j, ctx); });
     f.Register<SubtreeCache>("SubtreeCache", [](SubtreeCache& c, const json& j, TemplateContext&) {
         c.settleFrames = JsonInt(j, "settleFrames", c.settleFrames);
         c.padding = JsonFloat(j, "padding", c.padding);
@@ -173,6 +166,16 @@ void RegisterMediaComponents(ComponentFactory& f) {
     });
     f.Register<AudioSource>("AudioSource", [](AudioSource& s, const json& j, TemplateContext&) { LoadAudio(s, j); });
     f.Register<MusicSource>("MusicSource", [](MusicSource& s, const json& j, TemplateContext&) { LoadAudio(s, j); });
+}
+
+void LoadScanLineImage(ScanLineImage& s, const nlohmann::json& j, TemplateContext& ctx) {
+    LoadImageBasics(s, j, ctx);
+    s.hue = JsonFloat(j, "hue", s.hue);
+    s.saturation = JsonFloat(j, "saturation", s.saturation);
+    s.value = JsonFloat(j, "value", s.value);
+    s.scanLineColor = JsonColor(j, "scanLineColor", s.scanLineColor);
+    s.scanLineHeight = JsonFloat(j, "scanLineHeight", s.scanLineHeight);
+    LoadEnabled(s, j);
 }
 
 }  // namespace eng

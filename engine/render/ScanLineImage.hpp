@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/ui/Image.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 
 namespace eng {
@@ -9,7 +11,7 @@ class Material;
 
 /// An image whose whole quad is painted in one colour given as hue, saturation and value (alpha
 /// 1, whatever its own colour), with an optional strip along its bottom edge: a scan line.
-class ScanLineImage final : public Image {
+class ScanLineImage : public Image {
 public:
     const char* TypeName() const override { return "ScanLineImage"; }
 
@@ -32,6 +34,11 @@ public:
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
     bool CpuDrawable() const override { return false; }
 };
+
+class TemplateContext;
+/// Fills a scan-line image (or a game class built on it) from its template JSON: the image's own
+/// properties, then hue, saturation, value, scanLineColor and scanLineHeight.
+void LoadScanLineImage(ScanLineImage& s, const nlohmann::json& j, TemplateContext& ctx);
 
 /// Standard HSV to RGB (h in turns), channels not clamped.
 Color HsvToRgb(float h, float s, float v);

@@ -112,6 +112,39 @@ std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node) {
     return target;
 }
 
+bool ReadSubtreeInCanvas(Node& node, std::vector<uint8_t>& rgba, int& width, int& height) {
+    auto target = RenderSubtreeToTexture(node);
+    return target && ReadTargetInCanvas(target, rgba, width, height);
+}
+
+std::shared_ptr<Texture> DrawSubtreeForReading(Node& node) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r, nullptr, "Screenshot", "no renderer to draw {} with", node.Path());
+    auto target = RenderSubtreeToTexture(node);
+    if (!target) return nullptr;
+    // A software driver draws only when pixels are read: one pixel has it draw the whole target.
+    std::vector<uint8_t> one;
+    r->PushTarget(target);
+    r->ReadPixels({0, 0, 1, 1}, one);
+    r->PopTarget();
+    return target;
+}
+
+bool ReadTargetInCanvas(const std::shared_ptr<Texture>& target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    Renderer* r = Renderer::Current();
+    ENG_FAIL_IF(!r || !target, false, "Screenshot", "no renderer or no target to read");
+    SDL_Rect canvas = Screen::viewport();
+    SDL_Rect whole{0, 0, target->width(), target->height()};
+    SDL_Rect rect;
+    ENG_FAIL_IF(!SDL_IntersectRect(&canvas, &whole, &rect), false, "Screenshot", "the canvas is empty");
+    r->PushTarget(target);
+    const bool ok = r->ReadPixels(rect, rgba);
+    r->PopTarget();
+    width = rect.w;
+    height = rect.h;
+    return ok;
+}
+
 RgbImage RenderSubtreeToRgb(Node& node, Color background) {
     Renderer* r = Renderer::Current();
     ENG_FAIL_IF(!r, RgbImage{}, "Screenshot", "no renderer to draw {} with", node.Path());

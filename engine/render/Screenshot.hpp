@@ -35,6 +35,16 @@ RgbImage CaptureScreen(Scene& scene, const SDL_Rect* rect = nullptr);
 /// Draws one subtree, as its canvas would, into a new texture the size of the window;
 /// transparent where it drew nothing. Null (and a log line) without a renderer.
 std::shared_ptr<Texture> RenderSubtreeToTexture(Node& node);
+/// Draws one subtree off-screen and reads the canvas part of it (premultiplied RGBA, rows top to
+/// bottom): what the subtree shows, without the window's sides or anything else. False (logged)
+/// without a renderer or when the read fails.
+bool ReadSubtreeInCanvas(Node& node, std::vector<uint8_t>& rgba, int& width, int& height);
+/// The first half of ReadSubtreeInCanvas, for a caller that spreads the work over two frames:
+/// draws the subtree off-screen and makes the driver finish drawing it now (a read of one pixel).
+/// Null (logged) without a renderer.
+std::shared_ptr<Texture> DrawSubtreeForReading(Node& node);
+/// The second half: reads the canvas part of a target drawn by DrawSubtreeForReading.
+bool ReadTargetInCanvas(const std::shared_ptr<Texture>& target, std::vector<uint8_t>& rgba, int& width, int& height);
 /// The same, as an RGB image of the whole screen over `background`.
 RgbImage RenderSubtreeToRgb(Node& node, Color background = Color::Black());
 

@@ -140,6 +140,7 @@ std::string Storage::Key(std::string_view keyText) {
 
 void Storage::Reset() {
     StoredNumber::Reset();
+    photosPastCapacityReported_ = false;
     isFromPhotoBackHome = false;
     currGuideIsZhezhao = false;
     isShowGuideView = false;
@@ -276,10 +277,54 @@ void Storage::ResetOnlineRewardItem() {
     SetOnlineReward(*first);
 }
 
+bool Storage::IsPhotoFileNamed(std::string_view fileName) {
+    if (fileName.empty()) return false;
+    const std::string text = GetText(kGallery, "");
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|')) {
+        std::string_view path = PhotoPathOf(piece);
+        if (std::size_t slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+        if (path == fileName) return true;
+    }
+    return false;
+}
+
+std::int64_t Storage::PhotoCount() {
+    const std::string text = GetText(kGallery, "");
+    std::int64_t count = 0;
+    for (std::string_view piece : PlayerPrefsHelper::Split(text, '|'))
+        if (!piece.empty()) ++count;
+    return count;
+}
+
+std::int64_t Storage::PhotoCapacity() {
+    const std::int32_t albums = std::min(PhotoBarCount(), std::max(0, Global::max_photo_bar_count));
+    return std::int64_t(std::max(0, albums)) * std::int64_t(kPhotosPerAlbum);
+}
+
 bool Storage::AddPhoto(const PhotoItemData& record) {
     // '|' separates the records of the list; a path holding one would split its record in two.
     if (record.localPath.find('|') != std::string::npos) {
         eng::Log::Error("Storage", fmt::format("photo path \"{}\" holds '|' and is not stored", record.localPath));
+        return false;
+    }
+    if (record.localPath.empty() || record.localPath.back() == '/') {
+        eng::Log::Error("Storage", fmt::format("a photo record naming no file (\"{}\") is not stored", record.localPath));
+        return false;
+    }
+    for (const GoodsData& g : record.listDeco) {
+        const float numbers[] = {g.goodsPos.x,       g.goodsPos.y,       g.goodsPos.z,    g.goodsIconScale.x,
+                                 g.goodsIconScale.y, g.goodsIconScale.z, g.goodsItemScale, g.goodsRotate};
+        if (std::all_of(std::begin(numbers), std::end(numbers), [](float v) { return std::isfinite(v); })) continue;
+        eng::Log::Error("Storage", fmt::format("photo {} has a sticker ({}) with a number that is not finite; it is "
+                                               "not stored",
+                                               record.localPath, g.goodsValue));
+        return false;
+    }
+    // The gallery shows the slots of the open albums and no more: a record past them would be kept
+    // and named but never seen.
+    if (const std::int64_t count = PhotoCount(), capacity = PhotoCapacity(); count >= capacity) {
+        eng::Log::Error("Storage", fmt::format("the open albums are full ({} of {} photos); photo {} is not stored",
+                                               count, capacity, record.localPath));
         return false;
     }
     std::string text = GetText(kGallery, "");
@@ -303,9 +348,13 @@ std::vector<std::shared_ptr<PhotoItemData>> Storage::GetAllPhotos() {
         at = end + 1;
         if (piece.empty()) continue;
         if (photos.size() == capacity) {
-            eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's {} "
-                                                   "photos; only the first {} are read",
-                                                   text.size(), capacity, capacity));
+            // Said once a run: the records stay in the store, and every opening of the gallery reads
+            // the same list.
+            if (!photosPastCapacityReported_)
+                eng::Log::Error("Storage", fmt::format("the stored photo list ({} bytes) holds more than the gallery's "
+                                                       "{} photos; only the first {} are read, the rest are kept",
+                                                       text.size(), capacity, capacity));
+            photosPastCapacityReported_ = true;
             break;
         }
         std::string problem;
@@ -458,6 +507,15 @@ int Storage::RemoveOrphanPhotos() {
 }
 
 void Storage::ResetStorgeData() {
+    // Found at launch: records past what the gallery can show are kept, never deleted.
+    if (const std::int64_t count = PhotoCount(),
+        capacity = std::int64_t(std::max(0, Global::max_photo_bar_count)) * std::int64_t(kPhotosPerAlbum);
+        count > capacity && !photosPastCapacityReported_) {
+        eng::Log::Warn("Storage", fmt::format("the store holds {} photo records, more than the gallery's {}; all are "
+                                              "kept, the first {} are shown",
+                                              count, capacity, capacity));
+        photosPastCapacityReported_ = true;
+    }
     RemoveOrphanPhotos();
     ResetOnlineRewardItem();
     Enter_Count(std::int32_t(StoredNumber::Add(Enter_Count(), 1, kCount)));

@@ -52,6 +52,8 @@ public:
     static inline bool currGuideIsZhezhao = false;
     static inline bool isShowGuideView = false;
     static inline std::string PhotoCurrTouchDecorateId;
+    /// Whether the records past the gallery's capacity were reported in this run.
+    static inline bool photosPastCapacityReported_ = false;
     static inline std::int32_t lastSeleToggleId = 0;
     static inline bool openGameIsShowSignInView = false;
     static inline bool openGameIsShowNoticesView = false;
@@ -137,9 +139,18 @@ public:
     static void ResetOnlineRewardItem();
 
     // Photos, oldest first.
-    /// Appends the record; false when its path holds a separator of the stored text (nothing
-    /// stored) or when the store could not write it (held in memory for this run, logged).
+    /// Appends the record while the open albums have a free slot; false (logged, nothing stored)
+    /// when they are full, when its path holds a separator of the stored text or names no file, or
+    /// when a number in it is not finite; false too when the store could not write it (held in
+    /// memory for this run, logged).
     static bool AddPhoto(const PhotoItemData& record);
+    /// Whether any stored photo record (those past the gallery's capacity included) names the
+    /// picture file `fileName` (the last part of its path).
+    static bool IsPhotoFileNamed(std::string_view fileName);
+    /// How many photo records are stored, those past the gallery's capacity included.
+    static std::int64_t PhotoCount();
+    /// The slots of the open albums: PhotoBarCount (at most max_photo_bar_count) times three.
+    static std::int64_t PhotoCapacity();
     static std::vector<std::shared_ptr<PhotoItemData>> GetAllPhotos();
     /// Removes the oldest record with the same localPath in one write; the other records keep their
     /// stored text unchanged. False when none matched (nothing written) or the write failed.

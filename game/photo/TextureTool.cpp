@@ -354,6 +354,14 @@ std::string TextureTool::GetFileNameToTime() {
 }
 
 void TextureTool::ScreenshotStart(PhotoCallback finishcb) {
+    StartScreenshot(nullptr, true, std::move(finishcb));
+}
+
+void TextureTool::ScreenshotStart(eng::Node* subject, PhotoCallback finishcb) {
+    StartScreenshot(subject, false, std::move(finishcb));
+}
+
+void TextureTool::StartScreenshot(eng::Node* subject, bool whole, PhotoCallback finishcb) {
     EnsureRunner();
     std::string name = GetFileNameToTime();
     std::string path = DCIMUrl() + "/" + name;
@@ -364,10 +372,11 @@ void TextureTool::ScreenshotStart(PhotoCallback finishcb) {
         return;
     }
     photosBeingWritten_.push_back(name);
-    runner->StartCoroutine(CaptureScreenshot(path, std::move(finishcb)));
+    runner->StartCoroutine(CaptureScreenshot(path, eng::Ref<eng::Node>(subject), whole, std::move(finishcb)));
 }
 
-eng::Task TextureTool::CaptureScreenshot(std::string path, PhotoCallback finishcb) {
+eng::Task TextureTool::CaptureScreenshot(std::string path, eng::Ref<eng::Node> subject, bool whole,
+                                         PhotoCallback finishcb) {
     std::weak_ptr<bool> alive = alive_;
     co_await eng::EndOfFrame();
     if (alive.expired()) co_return;  // the tool was reset meanwhile
@@ -390,10 +399,20 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, PhotoCallback finishc
         if (finishcb) finishcb(path, nullptr);
         co_return;
     }
-    // Everything of this frame is updated; draw it now and read it back (the main loop's own
-    // drawing of the frame comes after).
-    app->Render();
-    if (!app->ReadFrame(photo->rgba, photo->w, photo->h) || photo->w <= 0 || photo->h <= 0) {
+    bool read = false;
+    if (whole) {
+        // Everything of this frame is updated; draw it now and read it back (the main loop's own
+        // drawing of the frame comes after).
+        app->Render();
+        read = app->ReadFrame(photo->rgba, photo->w, photo->h);
+    } else if (eng::Node* n = subject.Get(); n && n->activeInHierarchy()) {
+        // Drawn in this frame, read back in the next: no frame carries both halves.
+        auto target = eng::DrawSubtreeForReading(*n);
+        co_await eng::NextFrame();
+        if (alive.expired()) co_return;
+        read = target && eng::ReadTargetInCanvas(target, photo->rgba, photo->w, photo->h);
+    }
+    if (!read || photo->w <= 0 || photo->h <= 0) {
         eng::Log::Error(kTag, fmt::format("cannot read the frame back for the photo {}", name));
         release();
         if (finishcb) finishcb(path, nullptr);

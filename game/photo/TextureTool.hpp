@@ -15,6 +15,7 @@
 
 namespace eng {
 class Image;
+class Node;
 class Texture;
 }  // namespace eng
 
@@ -101,6 +102,9 @@ public:
     /// once the file is in place, with the path in the camera folder (where no copy exists yet) and
     /// the encoded bytes; bytes are null when nothing could be taken or written (logged).
     void ScreenshotStart(PhotoCallback finishcb);
+    /// The same, but the photo holds only what `subject` draws, inside the canvas: no other screen,
+    /// no window sides. Bytes are null when the subject is gone by the end of the frame.
+    void ScreenshotStart(eng::Node* subject, PhotoCallback finishcb);
     /// Reads the stored photo named by the file name of `filename`; `cb(img, sprite, message)` with
     /// "存储字符为空:" / "Sprite为空:" / "正常又合适:" + filename. Delivered before returning.
     void LoadLocalImage(eng::Image* img, const std::string& filename, LocalImageCallback cb);
@@ -164,8 +168,9 @@ private:
     std::shared_ptr<eng::Sprite> LocalSprite(const std::string& name);
     /// Photo bytes to a picture; null with `error` set (no line logged).
     static std::shared_ptr<eng::Sprite> PhotoSprite(const eng::Bytes& bytes, std::string& error);
+    void StartScreenshot(eng::Node* subject, bool whole, PhotoCallback finishcb);
     /// The timed sequence behind ScreenshotStart, on the runner.
-    eng::Task CaptureScreenshot(std::string path, PhotoCallback finishcb);
+    eng::Task CaptureScreenshot(std::string path, eng::Ref<eng::Node> subject, bool whole, PhotoCallback finishcb);
 
     static inline TextureTool* instance = nullptr;
     eng::Ref<MonoStub> MonoStubTemp;

@@ -10,6 +10,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/AdGate.hpp"
+#include "game/photo/LoadImageMgr.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/EventHub.hpp"
 #include "game/shell/Global.hpp"
@@ -21,6 +22,7 @@
 
 void DropSceneResources() {
     TextureTool::Reset();
+    LoadImageMgr::Reset();
     eng::DecodeQueue::Reset();
     eng::WebClient::Reset();
     eng::Tween::Reset();

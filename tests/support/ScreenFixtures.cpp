@@ -16,6 +16,8 @@
 #include "game/home/RewardBagView.hpp"
 #include "game/home/SignInView.hpp"
 #include "game/shell/Utils.hpp"
+#include "game/photo/DecorateItem.hpp"
+#include "game/data/ShopListConfig.hpp"
 #include "game/shell/Global.hpp"
 #include "game/home/BottomBtnItem.hpp"
 #include "game/home/CurrencyBar.hpp"
@@ -35,6 +37,21 @@ const std::map<std::string, ScreenFixtureMaker>& ScreenFixtures() {
              d->btn1Color = popBtnColorType::blue;
              d->btn2Text = LanguageConfig::GetTextOrEmpty("10037");
              d->btn2Color = popBtnColorType::red;
+             return ViewDataPtr(d);
+         }},
+        {DecorateItem::kClassName,
+         [] {
+             // The first sticker of the studio's list, placed and touchable.
+             auto d = std::make_shared<DecorateData>();
+             auto* lists = Global::GetData<ShopListConfig>();
+             for (const ShopListData* row : lists ? lists->GetDataListByType(GoodsType::Sticker)
+                                                  : std::vector<const ShopListData*>{}) {
+                 if (row && !row->ListDressID.empty()) {
+                     d->dressID = row->ListDressID.front();
+                     break;
+                 }
+             }
+             d->isTouch = true;
              return ViewDataPtr(d);
          }},
         {"RoleEdit",

@@ -1,0 +1,334 @@
+// The gallery on the whole game: its slots and the locked album, thumbnails redrawn from real
+// photos taken in the studio, the photo panel, deleting (order, a shared file, a missing file),
+// and unlocking albums by video.
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Prefs.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "game/data/LanguageConfig.hpp"
+#include "game/data/ShopListConfig.hpp"
+#include "game/data/Storage.hpp"
+#include "game/dressup/AdGate.hpp"
+#include "game/dressup/CustomItem.hpp"
+#include "game/dressup/DressUpView.hpp"
+#include "game/photo/DecorateItem.hpp"
+#include "game/photo/GalleryView.hpp"
+#include "game/photo/PhotoBar.hpp"
+#include "game/photo/PhotoItem.hpp"
+#include "game/photo/PhotoView.hpp"
+#include "game/photo/TextureTool.hpp"
+#include "game/shell/Global.hpp"
+#include "game/shell/LoadingView.hpp"
+#include "game/shell/ViewManager.hpp"
+#include "game/widgets/PromptBoxView.hpp"
+#include "tests/support/GameFixture.hpp"
+#include "tests/support/Pump.hpp"
+
+#include <fmt/format.h>
+
+#include <deque>
+
+namespace {
+
+class GalleryTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        SetWallClock(2026, 3, 1, 9, 30, 0);
+        eng::Random::Seed(5);
+        Boot();
+        StepUntil([] { return Global::VM && Global::VM->isCreated("ClickEffView"); }, LoadingView::kFillSeconds + 1);
+        Storage::GuideStep(1);
+        if (Global::VM->isCreated("GuideView")) Global::VM->CloseView("GuideView");
+        AdGate::eventHook = [this](const std::string& name, const AdGate::Pairs&) { events.push_back(name); };
+        AdGate::interstitialHook = [](AdDes, int) {};
+        AdGate::rewardHook = [this](AdGate::RewardCallback cb, const std::string& des) {
+            asks.push_back(des);
+            const bool ok = !videos.empty() && videos.front();
+            if (!videos.empty()) videos.pop_front();
+            if (cb) cb(ok);
+        };
+    }
+
+    /// Takes `count` photos in the studio, each with one more sticker than the last.
+    void TakePhotos(int count) {
+        auto data = std::make_shared<DressUpData>();
+        data->DressMode = DressUpMode::Edit;
+        data->ID = Storage::GetAllRoleEditIdList().front();
+        Global::VM->OpenView("DressUpView", data);
+        auto* dress = dynamic_cast<DressUpView*>(Screen("DressUpView"));
+        ASSERT_TRUE(StepUntil([dress] { return dress && dress->IsReady(); }, 5));
+        h().StepSeconds(1);
+        std::vector<std::int32_t> ids;
+        for (const ShopListData* row : Global::GetData<ShopListConfig>()->GetDataListByType(GoodsType::Sticker))
+            ids.push_back(row->ListDressID.front());
+        for (int i = 0; i < count; ++i) {
+            dress->OnClickedPhoto();
+            h().Step(2);
+            auto* studio = dynamic_cast<PhotoView*>(Screen("PhotoView"));
+            ASSERT_TRUE(studio);
+            for (int s = 0; s <= i; ++s) {
+                studio->Itemcache[ids[std::size_t(s)]]->toggleItem->SetIsOn(true);
+                h().Step();
+                if (DecorateItem* d = studio->GetItemByID(ids[std::size_t(s)])) {
+                    d->node().rect.anchoredPosition = {float(-300 + 150 * s), float(500 - 200 * s)};
+                    d->Data()->pos = {float(-300 + 150 * s), float(500 - 200 * s), 0};
+                }
+            }
+            const auto before = Storage::PhotoCount();
+            ASSERT_TRUE(TapIn("PhotoView", "btnSave"));
+            ASSERT_TRUE(::PumpUntil(h(), [&] { return Storage::PhotoCount() > before; }));
+            h().StepSeconds(2);
+            Global::VM->CloseView("PhotoView");
+            Global::VM->CloseView("ReputationView");
+            h().Step();
+        }
+    }
+    GalleryView* OpenGallery() {
+        Global::VM->OpenView("GalleryView");
+        h().StepSeconds(GalleryView::kBarDelay + 0.1f);
+        auto* g = dynamic_cast<GalleryView*>(Screen("GalleryView"));
+        EXPECT_TRUE(g && g->GetStatu() == ViewStatu::开启);
+        return g;
+    }
+    static std::vector<PhotoItem*> Slots(GalleryView* g) {
+        std::vector<PhotoItem*> out;
+        for (const auto& child : g->goItemList->children())
+            if (child->activeSelf())
+                if (auto* item = child->GetComponent<PhotoItem>()) out.push_back(item);
+        return out;
+    }
+    PromptBoxView* Prompt() {
+        auto* box = dynamic_cast<PromptBoxView*>(Screen("PromptBoxView"));
+        return box && box->GetStatu() == ViewStatu::开启 ? box : nullptr;
+    }
+    void ConfirmRemove(GalleryView* g) {
+        ASSERT_TRUE(h().TapNode(g->btnRemove->node()));
+        h().StepSeconds(0.5f);
+        ASSERT_TRUE(Prompt());
+        EXPECT_EQ(Prompt()->txtContent->text(), LanguageConfig::GetTextOrEmpty("10100"));
+        ASSERT_TRUE(TapIn("PromptBoxView", "panel/btn2"));
+        h().StepSeconds(0.5f);
+    }
+    /// Scrolls the list to its end, where the locked album is, and taps its video button.
+    void TapVideo(GalleryView* g, PhotoBar* bar) {
+        g->srollPhoto->SetNormalizedPosition({0.5f, 0});
+        h().Step();
+        ASSERT_TRUE(h().TapNode(bar->btnVideo->node()));
+        h().Step();
+    }
+    static std::string Gallery() { return eng::Prefs::GetString(Storage::Key("game_gallerydata"), ""); }
+
+    std::vector<std::string> events, asks;
+    std::deque<bool> videos;
+};
+
+TEST_F(GalleryTest, AFreshGalleryHasNineEmptySlotsAndTheFourthAlbumLocked) {
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+    ASSERT_EQ(slots.size(), 9u);
+    for (PhotoItem* s : slots) EXPECT_FALSE(s->HasPhoto());
+    ASSERT_TRUE(g->LockedBar());
+    EXPECT_EQ(g->LockedBar()->Data()->ID, 3);
+    EXPECT_TRUE(g->LockedBar()->goLockBg->activeSelf());
+    EXPECT_EQ(&g->LockedBar()->node(), g->goPhotoList->children().back().get());
+    ASSERT_TRUE(Capture("gallery_empty.png"));
+    // An empty slot opens nothing.
+    ASSERT_TRUE(h().TapNode(slots[0]->node()));
+    EXPECT_FALSE(g->goPicture->activeSelf());
+}
+
+TEST_F(GalleryTest, FivePhotosAreRedrawnShownAndTheSecondIsDeletedInOrder) {
+    TakePhotos(5);
+    const auto records = Storage::GetAllPhotos();
+    ASSERT_EQ(records.size(), 5u);
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+    ASSERT_EQ(slots.size(), 9u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(slots[std::size_t(i)]->HasPhoto(), i < 5) << i;
+    // Each thumbnail carries its photo's stickers, as copies that do not answer touches.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(slots[std::size_t(i)]->decoPool.activeCount(), std::size_t(i + 1)) << i;
+    ASSERT_TRUE(Capture("gallery_five.png"));
+
+    ASSERT_TRUE(h().TapNode(slots[1]->node()));
+    h().Step();
+    ASSERT_TRUE(g->goPicture->activeSelf());
+    EXPECT_EQ(g->CurShowItem(), slots[1]);
+    EXPECT_TRUE(g->imgPic->sprite);
+    EXPECT_TRUE(g->txtPic->text().empty());
+    ASSERT_TRUE(Capture("gallery_panel.png"));
+
+    const std::string deletedFile = TextureTool::GetSavePath(records[1]->localPath);
+    ASSERT_TRUE(eng::Files::Exists(deletedFile));
+    ConfirmRemove(g);
+    EXPECT_FALSE(g->goPicture->activeSelf());
+    const auto left = Storage::GetAllPhotos();
+    ASSERT_EQ(left.size(), 4u);
+    for (int i : {0, 2, 3, 4}) EXPECT_EQ(left[std::size_t(i > 1 ? i - 1 : i)]->ToJson(), records[std::size_t(i)]->ToJson());
+    EXPECT_FALSE(eng::Files::Exists(deletedFile));
+    EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(records[0]->localPath)));
+    slots = Slots(g);
+    ASSERT_EQ(slots.size(), 9u);
+    EXPECT_FALSE(slots[1]->HasPhoto());
+    EXPECT_TRUE(slots[0]->HasPhoto() && slots[2]->HasPhoto());
+}
+
+TEST_F(GalleryTest, ASharedFileStaysAndAMissingOneShowsItsMessage) {
+    TakePhotos(1);
+    auto one = Storage::GetAllPhotos().at(0);
+    // A second record naming the same file, and one whose file is gone.
+    ASSERT_TRUE(Storage::AddPhoto(*one));
+    PhotoItemData lost = *one;
+    lost.localPath = "/storage/emulated/0/DCIM/Game/gm42.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(lost));
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+
+    eng::LogCapture log;
+    ASSERT_TRUE(h().TapNode(slots[2]->node()));
+    h().Step();
+    ASSERT_TRUE(g->goPicture->activeSelf());
+    EXPECT_EQ(g->txtPic->text(), "存储字符为空:" + lost.localPath);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "存储字符为空:"));
+    ASSERT_TRUE(Capture("gallery_missing_file.png"));
+    ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+
+    const std::string file = TextureTool::GetSavePath(one->localPath);
+    ASSERT_TRUE(h().TapNode(slots[0]->node()));
+    ConfirmRemove(g);
+    EXPECT_EQ(Storage::PhotoCount(), 2);
+    EXPECT_TRUE(eng::Files::Exists(file)) << "another record still names it";
+    slots = Slots(g);
+    ASSERT_TRUE(h().TapNode(slots[1]->node()));
+    ConfirmRemove(g);
+    EXPECT_EQ(Storage::PhotoCount(), 1);
+    EXPECT_FALSE(eng::Files::Exists(file));
+}
+
+TEST_F(GalleryTest, AVideoWatchedToTheEndOpensAnAlbumAndOneSkippedOpensNothing) {
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    PhotoBar* bar = g->LockedBar();
+    ASSERT_TRUE(bar);
+
+    videos = {false};
+    TapVideo(g, bar);
+    EXPECT_EQ(Storage::PhotoBarCount(), 3);
+    EXPECT_TRUE(bar->Data()->isLock);
+    EXPECT_EQ(g->LockedBar(), bar);
+
+    videos = {true};
+    TapVideo(g, bar);
+    EXPECT_EQ(asks, (std::vector<std::string>{"解锁相册", "解锁相册"}));
+    EXPECT_EQ(Storage::PhotoBarCount(), 4);
+    EXPECT_FALSE(bar->Data()->isLock);
+    EXPECT_TRUE(bar->goPhotoItemList->activeSelf());
+    EXPECT_EQ(bar->_list_photoitem.size(), 3u);
+    ASSERT_TRUE(g->LockedBar());
+    EXPECT_EQ(g->LockedBar()->Data()->ID, 4);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unlockAlbum"), 1);
+
+    // Every album open: no locked album is added.
+    Global::VM->CloseView("GalleryView");
+    Storage::PhotoBarCount(Global::max_photo_bar_count);
+    g = OpenGallery();
+    EXPECT_FALSE(g->LockedBar());
+    EXPECT_EQ(Slots(g).size(), std::size_t(Global::max_photo_bar_count) * 3);
+}
+
+TEST_F(GalleryTest, APhotoInAnAlbumOpenedThisVisitGoesBackToThatAlbum) {
+    TakePhotos(1);
+    // Thirteen records on one file with four albums open: an older store holding more records than
+    // its open albums, so the album opened now shows the thirteenth.
+    auto one = Storage::GetAllPhotos().at(0);
+    std::string text;
+    for (int i = 0; i < 13; ++i) text += "|" + one->ToJson();
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    Storage::PhotoBarCount(4);
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(Slots(g).size(), 12u);
+    PhotoBar* bar = g->LockedBar();
+    ASSERT_TRUE(bar);
+    videos = {true};
+    TapVideo(g, bar);
+    ASSERT_EQ(bar->_list_photoitem.size(), 3u);
+    PhotoItem* inBar = bar->_list_photoitem[0].Get();
+    ASSERT_TRUE(inBar && inBar->HasPhoto());
+    EXPECT_FALSE(bar->_list_photoitem[1]->HasPhoto());
+    const auto gridBefore = g->photoItemPool.activeCount();
+    // The new locked album took the list back to its top; the opened album is near the end.
+    g->srollPhoto->SetNormalizedPosition({0.5f, 0.05f});
+    h().Step();
+    ASSERT_TRUE(h().TapNode(inBar->node()));
+    h().Step();
+    ASSERT_EQ(g->CurShowItem(), inBar);
+    ConfirmRemove(g);
+    EXPECT_EQ(Storage::PhotoCount(), 12);
+    EXPECT_EQ(bar->photoItemPool.activeCount(), 3u);
+    EXPECT_EQ(g->photoItemPool.activeCount(), gridBefore);
+    EXPECT_FALSE(bar->goPhotoItemList->children().front()->GetComponent<PhotoItem>()->HasPhoto());
+    EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(one->localPath)));
+}
+
+TEST_F(GalleryTest, ADamagedRecordIsDrawnWithoutWhatCannotBeRead) {
+    // A sticker with a scale past a float's range, one not in the catalogue, and a record with
+    // only its outfit: the thumbnails show what they can, each fault one line.
+    TakePhotos(1);
+    const std::string good = Storage::GetAllPhotos().at(0)->ToJson();
+    const std::string body = good.substr(0, good.find('^'));
+    const std::string text = "|" + body +
+                             "^{\"target\":[{\"goodsName\":31,\"goodsValue\":13100001,\"goodsItemScale\":1e39},"
+                             "{\"goodsName\":31,\"goodsValue\":999}]}^^/x/gm7.jpg|" + body;
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    eng::LogCapture log;
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+    ASSERT_TRUE(slots[0]->HasPhoto());
+    EXPECT_EQ(slots[0]->decoPool.activeCount(), 1u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "not finite are left out"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "sticker 999 has no item in the catalogue"));
+    EXPECT_TRUE(slots[1]->HasPhoto());
+    EXPECT_TRUE(slots[1]->Data()->listDeco.empty());
+    // Its panel says the file is missing; nothing crashes.
+    ASSERT_TRUE(h().TapNode(slots[1]->node()));
+    h().Step();
+    EXPECT_FALSE(g->txtPic->text().empty());
+}
+
+TEST_F(GalleryTest, RecordsPastTheGalleryFoundAtLaunchAreKeptWithOneLine) {
+    PhotoItemData r;
+    r.dicBodyID[GoodsType::BackGround] = 0;
+    std::string text;
+    for (int i = 0; i < 50; ++i) {
+        r.localPath = fmt::format("/x/gm{}.jpg", 500 + i);
+        text += "|" + r.ToJson();
+    }
+    ASSERT_TRUE(eng::Prefs::SetString(Storage::Key("game_gallerydata"), text));
+    eng::LogCapture log;
+    Relaunch();
+    StepUntil([] { return Global::VM && Global::VM->isCreated("ClickEffView"); }, LoadingView::kFillSeconds + 1);
+    Storage::PhotoBarCount(Global::max_photo_bar_count);
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    Global::VM->CloseView("GalleryView");
+    OpenGallery();
+    int lines = 0;
+    for (const auto& l : log.Lines())
+        if (l.message.find("more than the gallery's 45") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Storage::PhotoCount(), 50);
+    EXPECT_EQ(Gallery(), text);
+    EXPECT_EQ(Storage::GetAllPhotos().size(), 45u);
+}
+
+}  // namespace
