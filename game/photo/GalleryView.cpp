@@ -32,16 +32,17 @@ std::string Text(std::int32_t code) { return LanguageConfig::GetTextOrEmpty(std:
 }  // namespace
 
 void GalleryView::DeclareBindings() {
+    // The back key closes what is in front first.
+    BindBack("goPicture/panel/btnPicClose", btnPicClose);
+    BindBack("goGallery/btnBack", btnBack);
     Bind("goGallery", goGallery);
     Bind("goGallery/titleBar/txtTitle", txtTitle);
     Bind("goGallery/imgPhotoBg", imgPhotoBg);
     Bind("goGallery/srollPhoto", srollPhoto);
     Bind("goGallery/srollPhoto/goPhotoList", goPhotoList);
     Bind("goGallery/srollPhoto/goPhotoList/goItemList", goItemList);
-    Bind("goGallery/btnBack", btnBack);
     Bind("goPicture", goPicture);
     Bind("goPicture/panel/frame/imgPic", imgPic);
-    Bind("goPicture/panel/btnPicClose", btnPicClose);
     Bind("goPicture/panel/buttons/btnRemove", btnRemove);
     Bind("goPicture/panel/buttons/btnShare", btnShare);
     Bind("goPicture/panel/buttons/btnDownload", btnDownload);

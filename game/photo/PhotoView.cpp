@@ -80,6 +80,9 @@ AdGate::Pairs EventPairs() {
 }  // namespace
 
 void PhotoView::DeclareBindings() {
+    // The back key closes what is in front first.
+    BindBack("goPicButton/BtnBack", BtnBack);
+    BindBack("btnBack", btnBack);
     Bind("goContent", goContent);
     Bind("goContent/imgBg", imgBg);
     Bind("goContent/imgBg", btnBg);
@@ -92,7 +95,6 @@ void PhotoView::DeclareBindings() {
     Bind("goItemList", goItemList);
     Bind("goItemList/list/itemContent", itemContent);
     Bind("btnSave", btnSave);
-    Bind("btnBack", btnBack);
     Bind("goPicture", goPicture);
     Bind("goPicture/slot/ImgPicture", ImgPicture);
     Bind("goPicture/slot/ImgPicture/window/imgPicBg", imgPicBg);
@@ -100,7 +102,6 @@ void PhotoView::DeclareBindings() {
     Bind("goPicButton/BtnDownload", BtnDownload);
     Bind("goPicButton/BtnShare", BtnShare);
     Bind("goPicButton/BtnAlbum", BtnAlbum);
-    Bind("goPicButton/BtnBack", BtnBack);
     Bind("imgScreenLight", imgScreenLight);
     Bind("EffAnim", EffAnim);
 }

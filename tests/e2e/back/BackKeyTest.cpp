@@ -338,6 +338,22 @@ const BackRow kRows[] = {
          t.StepSeconds(0.7f);
      },
      true, [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
+    {"GalleryGoesHome",
+     [](BackKeyTest& t) {
+         t.BootQuietHome();
+         Global::VM->OpenView("GalleryView");
+         t.StepSeconds(0.7f);
+         ASSERT_TRUE(t.Open("GalleryView"));
+     },
+     true, [](BackKeyTest& t) { EXPECT_EQ(t.Front(), "HomeView"); }},
+    {"PhotoStudioIsLeft",
+     [](BackKeyTest& t) {
+         t.Studio();
+         t.TapStudio("goUI/goBtnList/btnPhoto");
+         t.StepSeconds(1.0f);
+         ASSERT_TRUE(t.Open("PhotoView"));
+     },
+     true, [](BackKeyTest& t) { EXPECT_FALSE(t.Open("PhotoView")); }},
     {"RewardBagClosesOnceItMay",
      [](BackKeyTest& t) {
          t.Studio();
