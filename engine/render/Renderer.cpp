@@ -282,6 +282,8 @@ bool Renderer::IsSoftwareDriver(const std::string& name) {
 void Renderer::Present() {
     Flush();
     SDL_RenderPresent(sdl_);
+    if (!glFlush_) glFlush_ = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"));
+    if (glFlush_) glFlush_();
 }
 
 }  // namespace eng
