@@ -2,7 +2,9 @@
 // window on an X display (bench/run starts Xvfb, which honours no vsync), measured as CPU seconds
 // of the whole process (every thread) per wall second over 5 s. BM_IdleHome leaves the home
 // screen of a returning player open, its sparkles running; BM_IdleStill opens the settings over
-// it, where nothing moves. The counter `cpu_per_wall` is the figure; the time is the 5 s.
+// it (the home's stage sparkles and glows keep playing under the settings' shade);
+// BM_IdleStudio opens the studio, where nothing moves once it is in. The counter
+// `cpu_per_wall` is the figure; the time is the 5 s.
 #include "bench/BenchSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
@@ -76,9 +78,10 @@ bool ClickInWindow(int x, int y) {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-/// Runs the game in a window, waits `settle` for it to reach the screen (clicking `clicks`
-/// after the home screen is up), then measures 5 s of it.
-void MeasureIdle(benchmark::State& state, const std::vector<std::pair<int, int>>& clicks) {
+/// Runs the game in a window until the home screen is up, clicks `clicks` (waiting `settle`
+/// after each for the screen it opens), then measures 5 s of it.
+void MeasureIdle(benchmark::State& state, const std::vector<std::pair<int, int>>& clicks,
+                 std::chrono::seconds settle = 2s) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no X display (bench/run starts Xvfb)");
         return;
@@ -119,7 +122,7 @@ void MeasureIdle(benchmark::State& state, const std::vector<std::pair<int, int>>
         bool clicked = true;
         for (auto [x, y] : clicks) {
             clicked = ClickInWindow(x, y) && clicked;
-            std::this_thread::sleep_for(2s);
+            std::this_thread::sleep_for(settle);
         }
         double cpu0 = ProcessCpuSeconds(pid);
         auto t0 = std::chrono::steady_clock::now();
@@ -148,5 +151,9 @@ BENCHMARK(BM_IdleHome)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)
 // The settings button of the menu frame's top bar (canvas 984, 101 of 1080 x 1920).
 void BM_IdleStill(benchmark::State& state) { MeasureIdle(state, {{984 * kWidth / 1080, 101 * kHeight / 1920}}); }
 BENCHMARK(BM_IdleStill)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The studio, after its entrance, with the character standing still: nothing on screen moves.
+void BM_IdleStudio(benchmark::State& state) { MeasureIdle(state, {{540 * kWidth / 1080, 1360 * kHeight / 1920}}, 4s); }
+BENCHMARK(BM_IdleStudio)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
