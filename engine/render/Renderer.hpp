@@ -49,6 +49,10 @@ public:
     void PushTarget(const std::shared_ptr<Texture>& target);
     void PopTarget();
 
+    /// Copies all of `texture` (a render target of the window's size) onto the window, pixel for
+    /// pixel, with the GL driver's framebuffer blit: far cheaper for a software GL than drawing it
+    /// as a quad. False (nothing done) where the driver has no blit; the caller draws it then.
+    bool BlitToWindow(SDL_Texture* texture, int width, int height);
     /// Reads RGBA32 bytes (premultiplied as drawn) of a rectangle of the current target.
     bool ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba);
     /// Shows the frame, and hands it to the GL driver at once: a driver that shows nothing (the
@@ -115,6 +119,8 @@ private:
     bool redrawRequested_ = false;
     using GlFlush = void (*)();
     GlFlush glFlush_ = nullptr;
+    struct GlBlit;
+    std::unique_ptr<GlBlit> blit_;  // the driver's framebuffer blit, once looked up
     std::shared_ptr<Texture> white_;
 };
 

@@ -150,6 +150,16 @@ TEST(WindowFrame, AChangeAfterSkippedFramesIsDrawnAndTheWindowShowsWhatAWholeDra
     // Frames of the window step on the wall clock: the sparkles move only when told to here.
     Time::SetTimeScale(0);
     ASSERT_TRUE(s.app->Frame());
+    {
+        // The window shows the frame the right way up: the garment low, the room above it.
+        std::vector<uint8_t> shown = s.Shown();
+        auto at = [&](int x, int y) { return &shown[(size_t(y) * size_t(Screen::width()) + size_t(x)) * 4]; };
+        const uint8_t* low = at(Screen::width() / 2, Screen::height() * 13 / 16);
+        const uint8_t* high = at(Screen::width() / 2, Screen::height() * 3 / 16);
+        EXPECT_NEAR(low[0], 200, 3);
+        EXPECT_NEAR(low[1], 60, 3);
+        EXPECT_GT(high[2], 150) << "the room, not the garment, up there";
+    }
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Let whatever moved settle (the sparkles live half a second) so the next frame is still.
