@@ -400,7 +400,10 @@ bool App::DrawWindowFrame() {
     }
     SDL_Point out = renderer_->OutputSize();
     if (out.x <= 0 || out.y <= 0) return false;
-    bool everything = redrawNeeded_ || provisional_;
+    const SDL_Color clear = Renderer::Premul(clearColor);
+    bool everything = redrawNeeded_ || provisional_ || clear.r != drawnClear_.r || clear.g != drawnClear_.g ||
+                      clear.b != drawnClear_.b || clear.a != drawnClear_.a;
+    drawnClear_ = clear;
     // The frame is kept in a texture of our own, so a frame where little changed redraws only
     // that; what the window's buffers hold after a swap is the driver's business.
     if (!windowFrame_ || windowFrame_->width() != out.x || windowFrame_->height() != out.y) {

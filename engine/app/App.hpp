@@ -164,6 +164,7 @@ private:
     bool redrawNeeded_ = true;   // the next frame is drawn whatever it shows
     bool provisional_ = false;   // the last frame drawn stands in for one still to come
     FrameDamage damage_;
+    SDL_Color drawnClear_{0, 0, 0, 255};  // what the window's frame was cleared to
     std::shared_ptr<Texture> windowFrame_;  // what the window shows, kept between frames
     int refreshRate_ = 60;
     int64_t frameDue_ = 0;       // performance counter at which the current frame was due
