@@ -69,10 +69,11 @@ std::string QuietDataFolder(const std::string& name) {
     return dir;
 }
 
-/// A left click at a pixel of the game's window, through the X server as a player's would come.
-bool ClickInWindow(int x, int y) {
-    std::string cmd = "xdotool search --sync --onlyvisible --name '^Atelier$' mousemove --window %1 " + std::to_string(x) +
-                      " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
+/// A left click at a pixel of the window of the game `pid`, through the X server as a player's
+/// would come.
+bool ClickInWindow(pid_t pid, int x, int y) {
+    std::string cmd = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name '^Atelier$' mousemove --window %1 " +
+                      std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -121,7 +122,7 @@ void MeasureIdle(benchmark::State& state, const std::vector<std::pair<int, int>>
         std::this_thread::sleep_for(8s);
         bool clicked = true;
         for (auto [x, y] : clicks) {
-            clicked = ClickInWindow(x, y) && clicked;
+            clicked = ClickInWindow(pid, x, y) && clicked;
             std::this_thread::sleep_for(settle);
         }
         double cpu0 = ProcessCpuSeconds(pid);

@@ -428,7 +428,9 @@ bool App::DrawWindowFrame() {
         const float w = float(out.x), h = float(out.y);
         const SDL_FPoint corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        if (!renderer_->BlitToWindow(windowFrame_->get(), out.x, out.y))
+        // A whole frame (the first, or one after a resize) is drawn as a quad: a draw makes sure
+        // the driver has sized the window's buffers to it, which a blit need not do.
+        if (damage_.whole() || !renderer_->BlitToWindow(windowFrame_->get(), out.x, out.y))
             renderer_->DrawQuad(windowFrame_->get(), corners, uv, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
     }
     provisional_ = renderer_->TakeRedrawRequest();
