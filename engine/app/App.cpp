@@ -13,6 +13,7 @@
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/core/ThreadStart.hpp"
 
@@ -29,6 +30,7 @@
 #include <future>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace eng {
 
@@ -142,6 +144,7 @@ App::~App() {
     if (!options_.dataDir.empty()) Files::Reset();
     Resources::Reset();
     FontChain::Default().Reset();
+    windowFrame_.reset();
     renderer_.reset();
     if (SDL_Renderer* r = window_ ? SDL_GetRenderer(window_) : nullptr) SDL_DestroyRenderer(r);
     if (window_) SDL_DestroyWindow(window_);
@@ -300,7 +303,9 @@ bool App::Init() {
         }
     }
     if (!options_.headless) SDL_StartTextInput();
+    ReadRefreshRate();
     lastTicks_ = SDL_GetTicks64();
+    frameDue_ = int64_t(SDL_GetPerformanceCounter());
     return true;
 }
 
@@ -365,8 +370,8 @@ int App::Run(const Boot& boot) {
         NoteFirstFrame();
         return 0;
     }
-    while (Frame()) {
-    }
+    frameDue_ = int64_t(SDL_GetPerformanceCounter());
+    while (Frame()) WaitForNextFrame();
     return 0;
 }
 
@@ -376,10 +381,87 @@ bool App::Frame() {
     // as one giant step.
     float dt = std::min(0.1f, float(now - lastTicks_) / 1000.f);
     lastTicks_ = now;
-    Step(dt, true);
-    if (renderer_) renderer_->Present();
-    NoteFirstFrame();
+    Step(dt, false);
+    if (options_.render && renderer_ && DrawWindowFrame()) {
+        ++framesDrawn_;
+        NoteFirstFrame();
+    } else {
+        ++framesSkipped_;
+        if (!options_.render) NoteFirstFrame();
+    }
     return !quit_;
+}
+
+bool App::DrawWindowFrame() {
+    // A window no one can see is not drawn; it is drawn whole when it shows again.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+        redrawNeeded_ = true;
+        return false;
+    }
+    SDL_Point out = renderer_->OutputSize();
+    if (out.x <= 0 || out.y <= 0) return false;
+    const SDL_Color clear = Renderer::Premul(clearColor);
+    bool everything = redrawNeeded_ || provisional_ || clear.r != drawnClear_.r || clear.g != drawnClear_.g ||
+                      clear.b != drawnClear_.b || clear.a != drawnClear_.a;
+    drawnClear_ = clear;
+    // The frame is kept in a texture of our own, so a frame where little changed redraws only
+    // that; what the window's buffers hold after a swap is the driver's business.
+    if (!windowFrame_ || windowFrame_->width() != out.x || windowFrame_->height() != out.y) {
+        windowFrame_.reset();
+        windowFrame_ = Texture::CreateTarget(renderer_->sdl(), out.x, out.y, "window frame");
+        if (windowFrame_) SDL_SetTextureScaleMode(windowFrame_->get(), SDL_ScaleModeNearest);
+        everything = true;
+    }
+    damage_.Survey(*scene_, Screen::WorldToPixel(), Screen::viewport(), out, Screen::canvasSize(), everything || !windowFrame_);
+    if (damage_.none()) return false;
+    redrawNeeded_ = false;
+    renderer_->ResetStats();
+    if (!windowFrame_) {
+        // No render targets here: every frame drawn is drawn whole, straight into the window.
+        RenderArea(nullptr);
+    } else {
+        renderer_->PushTarget(windowFrame_);
+        if (damage_.whole()) RenderArea(nullptr);
+        else
+            for (const SDL_Rect& r : damage_.rects()) RenderArea(&r);
+        renderer_->PopTarget();
+        const float w = float(out.x), h = float(out.y);
+        const SDL_FPoint corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // A whole frame (the first, or one after a resize) is drawn as a quad: a draw makes sure
+        // the driver has sized the window's buffers to it, which a blit need not do.
+        if (damage_.whole() || !renderer_->BlitToWindow(windowFrame_->get(), out.x, out.y))
+            renderer_->DrawQuad(windowFrame_->get(), corners, uv, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    }
+    provisional_ = renderer_->TakeRedrawRequest();
+    renderer_->Present();
+    return true;
+}
+
+void App::ReadRefreshRate() {
+    int hz = 0;
+    SDL_DisplayMode mode{};
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0 && window_) {
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    }
+    // A display that does not say (or says something no display does) is taken as 60 Hz.
+    refreshRate_ = hz >= 24 && hz <= 500 ? hz : 60;
+}
+
+void App::WaitForNextFrame() {
+    const int64_t freq = int64_t(SDL_GetPerformanceFrequency());
+    const int64_t period = freq / refreshRate_;
+    const int64_t due = frameDue_ + period;
+    int64_t now = int64_t(SDL_GetPerformanceCounter());
+    if (now < due) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds((due - now) * 1000000000 / freq));
+        now = int64_t(SDL_GetPerformanceCounter());
+    }
+    // Frames keep their cadence through small delays; after a stall (a slow frame, a drag of the
+    // window) the count starts again from now instead of running the missed frames back to back.
+    frameDue_ = now - due < period ? due : now;
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -414,9 +496,22 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_TEXTEDITING:
             if (Component* c = events_->selected()) c->OnTextEditing(e.edit.text);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redrawNeeded_ = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenMetrics(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenMetrics();
+                    redrawNeeded_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: redrawNeeded_ = true; break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                case SDL_WINDOWEVENT_MOVED:
+                    ReadRefreshRate();
+                    redrawNeeded_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     for (auto& f : AppEvents::onFocus) f(true);
                     break;
@@ -428,6 +523,7 @@ void App::HandleEvent(const SDL_Event& e) {
                     for (auto& f : AppEvents::onPause) f(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                    redrawNeeded_ = true;
                     for (auto& f : AppEvents::onPause) f(false);
                     break;
             }
@@ -560,12 +656,28 @@ void App::Step(float dt, bool render) {
 void App::Render() {
     if (!renderer_) return;
     renderer_->ResetStats();
-    renderer_->Clear(Color::Black());
+    RenderArea(nullptr);
+    renderer_->TakeRedrawRequest();
+}
+
+void App::RenderArea(const SDL_Rect* area) {
     SDL_Rect vp = Screen::viewport();
-    renderer_->PushClip(vp);
+    SDL_Point out = renderer_->OutputSize();
+    if (area) {
+        renderer_->PushClip(*area);
+        const float x0 = float(area->x), y0 = float(area->y), x1 = float(area->x + area->w), y1 = float(area->y + area->h);
+        const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        renderer_->DrawQuad(nullptr, corners, uv, Renderer::Premul(clearColor), SDL_BLENDMODE_NONE);
+    } else {
+        renderer_->Clear(clearColor);
+    }
     DrawContext ctx(*renderer_, Screen::WorldToPixel());
+    RenderSides(*scene_, ctx, vp, out, Screen::canvasSize());
+    renderer_->PushClip(vp);
     RenderScene(*scene_, ctx);
     renderer_->PopClip();
+    if (area) renderer_->PopClip();
     renderer_->Flush();
 }
 

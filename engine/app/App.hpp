@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Scene.hpp"
 #include "engine/core/WorkerPool.hpp"
+#include "engine/render/FrameDamage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 
@@ -79,8 +80,19 @@ public:
 
     /// One frame of `dt` seconds: input, logic, and drawing when `render` is set.
     void Step(float dt, bool render);
-    /// One frame of the real loop (windowed); false when the app should quit.
+    /// One frame of the real loop (windowed): input and logic, then drawing and showing the
+    /// frame unless the window is hidden or minimised or nothing on screen changed since the last
+    /// frame shown. False when the app should quit.
     bool Frame();
+    /// Frames of the real loop drawn and shown, and those left undrawn.
+    int framesDrawn() const { return framesDrawn_; }
+    int framesSkipped() const { return framesSkipped_; }
+    /// Makes the next frame of the real loop drawn whatever it shows (after the window was
+    /// uncovered or its contents were lost).
+    void RequestRedraw() { redrawNeeded_ = true; }
+    /// Seconds between frames of the real loop: the display's refresh period (1/60 s when the
+    /// display does not say).
+    double framePeriod() const { return 1.0 / refreshRate_; }
 
     /// Draws the scene into the window's back buffer.
     void Render();
@@ -121,6 +133,15 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    /// Draws and shows this frame of the real loop where it changed (see Frame); false when
+    /// nothing was drawn.
+    bool DrawWindowFrame();
+    /// Draws the frame into the current target: all of it, or only within `area` (pixels).
+    void RenderArea(const SDL_Rect* area);
+    /// Sleeps until the next frame of the real loop is due, so frames come at the display's rate
+    /// even where presenting does not wait for it.
+    void WaitForNextFrame();
+    void ReadRefreshRate();
     void ApplyScriptLines(int frame);
     void UpdateScreenMetrics();
     void OpenDataFolder();
@@ -141,6 +162,14 @@ private:
     bool quit_ = false;
     bool firstFrameNoted_ = false;
     uint64_t lastTicks_ = 0;
+    int framesDrawn_ = 0, framesSkipped_ = 0;
+    bool redrawNeeded_ = true;   // the next frame is drawn whatever it shows
+    bool provisional_ = false;   // the last frame drawn stands in for one still to come
+    FrameDamage damage_;
+    SDL_Color drawnClear_{0, 0, 0, 255};  // what the window's frame was cleared to
+    std::shared_ptr<Texture> windowFrame_;  // what the window shows, kept between frames
+    int refreshRate_ = 60;
+    int64_t frameDue_ = 0;       // performance counter at which the current frame was due
     std::vector<InputLine> script_;  // in frame order
     size_t scriptNext_ = 0;          // the first line not yet replayed
     int scriptStart_ = 0;            // the frame the script's frame 0 is

@@ -279,9 +279,96 @@ bool Renderer::IsSoftwareDriver(const std::string& name) {
     return false;
 }
 
+struct Renderer::GlBlit {
+    using GetIntegerv = void (*)(unsigned, int*);
+    using GenFramebuffers = void (*)(int, unsigned*);
+    using BindFramebuffer = void (*)(unsigned, unsigned);
+    using FramebufferTexture2D = void (*)(unsigned, unsigned, unsigned, unsigned, int);
+    using CheckFramebufferStatus = unsigned (*)(unsigned);
+    using BlitFramebuffer = void (*)(int, int, int, int, int, int, int, int, unsigned, unsigned);
+    using IsEnabled = unsigned char (*)(unsigned);
+    using Toggle = void (*)(unsigned);
+    using GetError = unsigned (*)();
+    GetIntegerv getIntegerv = nullptr;
+    GenFramebuffers genFramebuffers = nullptr;
+    BindFramebuffer bindFramebuffer = nullptr;
+    FramebufferTexture2D framebufferTexture2D = nullptr;
+    CheckFramebufferStatus checkFramebufferStatus = nullptr;
+    BlitFramebuffer blitFramebuffer = nullptr;
+    IsEnabled isEnabled = nullptr;
+    Toggle enable = nullptr, disable = nullptr;
+    GetError getError = nullptr;
+    unsigned framebuffer = 0;
+    bool usable = false;
+};
+
+bool Renderer::BlitToWindow(SDL_Texture* texture, int w, int h) {
+    constexpr unsigned kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9, kFramebuffer = 0x8D40,
+                       kFramebufferBinding = 0x8CA6, kColorAttachment0 = 0x8CE0, kTexture2D = 0x0DE1,
+                       kTextureBinding2D = 0x8069, kComplete = 0x8CD5, kColorBufferBit = 0x4000, kNearest = 0x2600,
+                       kScissorTest = 0x0C11;
+    if (!blit_) {
+        blit_ = std::make_unique<GlBlit>();
+        auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        GlBlit& g = *blit_;
+        g.getIntegerv = reinterpret_cast<GlBlit::GetIntegerv>(get("glGetIntegerv"));
+        g.genFramebuffers = reinterpret_cast<GlBlit::GenFramebuffers>(get("glGenFramebuffers"));
+        g.bindFramebuffer = reinterpret_cast<GlBlit::BindFramebuffer>(get("glBindFramebuffer"));
+        g.framebufferTexture2D = reinterpret_cast<GlBlit::FramebufferTexture2D>(get("glFramebufferTexture2D"));
+        g.checkFramebufferStatus = reinterpret_cast<GlBlit::CheckFramebufferStatus>(get("glCheckFramebufferStatus"));
+        g.blitFramebuffer = reinterpret_cast<GlBlit::BlitFramebuffer>(get("glBlitFramebuffer"));
+        g.isEnabled = reinterpret_cast<GlBlit::IsEnabled>(get("glIsEnabled"));
+        g.enable = reinterpret_cast<GlBlit::Toggle>(get("glEnable"));
+        g.disable = reinterpret_cast<GlBlit::Toggle>(get("glDisable"));
+        g.getError = reinterpret_cast<GlBlit::GetError>(get("glGetError"));
+        // The blit is a part of OpenGL ES 3: an ES 2 context that resolves the name may still
+        // not run it, so the version is asked too.
+        using GetString = const unsigned char* (*)(unsigned);
+        auto version = reinterpret_cast<GetString>(get("glGetString"));
+        const unsigned char* v = version && SDL_GL_GetCurrentContext() ? version(0x1F02) : nullptr;  // GL_VERSION
+        std::string text = v ? reinterpret_cast<const char*>(v) : "";
+        bool es3 = text.rfind("OpenGL ES ", 0) == 0 && text.size() > 10 && text[10] >= '3';
+        g.usable = es3 && g.getIntegerv && g.genFramebuffers && g.bindFramebuffer && g.framebufferTexture2D &&
+                   g.checkFramebufferStatus && g.blitFramebuffer && g.isEnabled && g.enable && g.disable && g.getError;
+        if (g.usable) g.genFramebuffers(1, &g.framebuffer);
+        g.usable = g.usable && g.framebuffer != 0;
+        Log::Info("Renderer", fmt::format("window frames are {} (GL version \"{}\")", g.usable ? "blitted" : "drawn as a quad", text));
+    }
+    GlBlit& g = *blit_;
+    if (!g.usable || !texture || !targets_.empty()) return false;
+    Flush();
+    SDL_RenderFlush(sdl_);  // what SDL still holds reaches the driver before the blit
+    while (g.getError() != 0) {
+    }
+    int window = 0, id = 0;
+    g.getIntegerv(kFramebufferBinding, &window);
+    if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
+    g.getIntegerv(kTextureBinding2D, &id);
+    SDL_GL_UnbindTexture(texture);
+    g.bindFramebuffer(kReadFramebuffer, g.framebuffer);
+    g.framebufferTexture2D(kReadFramebuffer, kColorAttachment0, kTexture2D, unsigned(id), 0);
+    bool complete = g.checkFramebufferStatus(kReadFramebuffer) == kComplete;
+    g.bindFramebuffer(kDrawFramebuffer, unsigned(window));
+    bool scissor = g.isEnabled(kScissorTest) != 0;
+    if (scissor) g.disable(kScissorTest);
+    // SDL draws into a target with its rows the other way up from the window's.
+    if (complete) g.blitFramebuffer(0, 0, w, h, 0, h, w, 0, kColorBufferBit, kNearest);
+    if (scissor) g.enable(kScissorTest);
+    g.bindFramebuffer(kFramebuffer, unsigned(window));
+    bool ok = complete && g.getError() == 0;
+    if (!ok) {
+        // Once refused, always: the frame is drawn as a quad from then on.
+        g.usable = false;
+        Log::Warn("Renderer", "the GL driver's framebuffer blit failed; the window's frame is drawn instead");
+    }
+    return ok;
+}
+
 void Renderer::Present() {
     Flush();
     SDL_RenderPresent(sdl_);
+    if (!glFlush_) glFlush_ = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"));
+    if (glFlush_) glFlush_();
 }
 
 }  // namespace eng

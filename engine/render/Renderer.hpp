@@ -49,8 +49,15 @@ public:
     void PushTarget(const std::shared_ptr<Texture>& target);
     void PopTarget();
 
+    /// Copies all of `texture` (a render target of the window's size) onto the window, pixel for
+    /// pixel, with the GL driver's framebuffer blit: far cheaper for a software GL than drawing it
+    /// as a quad. False (nothing done) where the driver has no blit; the caller draws it then.
+    bool BlitToWindow(SDL_Texture* texture, int width, int height);
     /// Reads RGBA32 bytes (premultiplied as drawn) of a rectangle of the current target.
     bool ReadPixels(SDL_Rect rect, std::vector<uint8_t>& rgba);
+    /// Shows the frame, and hands it to the GL driver at once: a driver that shows nothing (the
+    /// offscreen video driver's) would otherwise keep every frame's commands until something
+    /// reads the frame back.
     void Present();
 
     /// Whether subtrees that allow it (the character's layers) are composited on the CPU and
@@ -65,6 +72,16 @@ public:
     /// Whether a quad lays `texture`'s texels one to one on whole pixels, upright: drawn with
     /// nearest sampling then, which gives the same picture as linear and costs a software GL less.
     static bool PixelExact(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]);
+
+    /// Asks for the next frame to be drawn even when the scene looks the same: what was drawn
+    /// now stands in for a picture still to come (a moving composite drawn transformed).
+    void RequestRedraw() { redrawRequested_ = true; }
+    /// Whether a redraw was asked for since the last call.
+    bool TakeRedrawRequest() {
+        bool asked = redrawRequested_;
+        redrawRequested_ = false;
+        return asked;
+    }
 
     int drawCallsThisFrame() const { return drawCalls_; }
     /// Drops what the renderer keeps about a texture that is being destroyed.
@@ -99,6 +116,11 @@ private:
     std::vector<TargetState> targets_;
     int drawCalls_ = 0;
     bool cpuCompositing_ = false;
+    bool redrawRequested_ = false;
+    using GlFlush = void (*)();
+    GlFlush glFlush_ = nullptr;
+    struct GlBlit;
+    std::unique_ptr<GlBlit> blit_;  // the driver's framebuffer blit, once looked up
     std::shared_ptr<Texture> white_;
 };
 

@@ -2,9 +2,12 @@
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -94,6 +97,79 @@ void RenderScene(Scene& scene, DrawContext& ctx) {
     auto visit = [&ctx](NodeDrawInfo& info) { return DrawNodeVisit(ctx, info); };
     auto leave = [&ctx](NodeDrawInfo& info) { DrawNodeLeave(ctx, info); };
     for (auto& e : canvases) WalkCanvas(e, visit, leave);
+    ctx.renderer.Flush();
+}
+
+bool CoversCanvas(const NodeDrawInfo& info, Vec2 canvas) {
+    const Affine& m = info.localToWorld;
+    if (std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f || m.a <= 0 || m.d <= 0) return false;
+    const Rect& r = info.localRect;
+    Vec2 lo = m.Apply({r.x, r.y}), hi = m.Apply({r.XMax(), r.YMax()});
+    const float slack = 0.5f;
+    return lo.x <= slack && lo.y <= slack && hi.x >= canvas.x - slack && hi.y >= canvas.y - slack;
+}
+
+bool WrapsChildren(const Node& node) {
+    for (auto& c : node.components())
+        if (c->enabled() && (c->RenderRole() & RenderWrapsChildren)) return true;
+    return false;
+}
+
+namespace {
+
+/// The backdrops of every canvas, in draw order, through `ctx`'s mapping. What lies under a mask
+/// or clip is left out: it is not seen past the canvas either.
+void DrawBackdrops(const std::vector<CanvasEntry>& canvases, DrawContext& ctx, Vec2 canvas) {
+    auto visit = [&](NodeDrawInfo& info) {
+        if (WrapsChildren(info.node)) return false;
+        if (CoversCanvas(info, canvas))
+            for (auto& c : info.node.components())
+                if (c->enabled() && dynamic_cast<Image*>(c.get())) c->Draw(ctx, info);
+        return true;
+    };
+    for (auto& e : canvases) WalkCanvas(e, visit, [](NodeDrawInfo&) {});
+}
+
+void FillPixels(Renderer& r, float x0, float x1, float y0, float y1, SDL_Color inner, SDL_Color outer, bool innerLeft) {
+    SDL_Color left = innerLeft ? inner : outer, right = innerLeft ? outer : inner;
+    SDL_Vertex v[4] = {{{x0, y0}, left, {0, 0}}, {{x1, y0}, right, {1, 0}}, {{x1, y1}, right, {1, 1}}, {{x0, y1}, left, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawTriangles(nullptr, v, 4, idx, 6, PremultipliedBlend());
+}
+
+}  // namespace
+
+void RenderSides(Scene& scene, DrawContext& ctx, SDL_Rect vp, SDL_Point out, Vec2 canvas) {
+    if (vp.w <= 0 || vp.h <= 0 || (vp.x <= 0 && vp.x + vp.w >= out.x)) return;
+    auto canvases = CollectCanvases(scene.root());
+    const Affine base = ctx.worldToPixel;
+    const float w = float(vp.w);
+    for (int side = 0; side < 2; ++side) {
+        SDL_Rect area = side == 0 ? SDL_Rect{0, 0, vp.x, out.y} : SDL_Rect{vp.x + vp.w, 0, out.x - vp.x - vp.w, out.y};
+        if (area.w <= 0 || area.h <= 0) continue;
+        ctx.renderer.PushClip(area);
+        // Each copy is the mirror of its neighbour across their shared edge, so the art runs on
+        // without a seam however wide the side is.
+        float edge = side == 0 ? float(vp.x) : float(vp.x + vp.w);
+        Affine tile = base;
+        for (int k = 0; k < 64; ++k) {
+            tile = Affine{-1, 0, 0, 1, 2 * edge, 0} * tile;
+            ctx.worldToPixel = tile;
+            DrawBackdrops(canvases, ctx, canvas);
+            edge += side == 0 ? -w : w;
+            if (side == 0 ? edge <= float(area.x) : edge >= float(area.x + area.w)) break;
+        }
+        ctx.worldToPixel = base;
+        ctx.renderer.PopClip();
+        // Dimmed, and darker still along the canvas's edge, as if the canvas stood in front.
+        float x0 = float(area.x), x1 = float(area.x + area.w), y1 = float(out.y);
+        SDL_Color dim = Renderer::Premul(Color(0.08f, 0.04f, 0.07f, 1), 0.38f);
+        FillPixels(ctx.renderer, x0, x1, 0, y1, dim, dim, true);
+        float shade = std::min(float(area.w), std::max(2.f, w * 0.05f));
+        SDL_Color deep = Renderer::Premul(Color(0.05f, 0.02f, 0.04f, 1), 0.3f), none{0, 0, 0, 0};
+        if (side == 0) FillPixels(ctx.renderer, x1 - shade, x1, 0, y1, deep, none, false);
+        else FillPixels(ctx.renderer, x0, x0 + shade, 0, y1, deep, none, true);
+    }
     ctx.renderer.Flush();
 }
 

@@ -2,6 +2,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/render/DrawContext.hpp"
 
+#include <SDL.h>
+
 #include <functional>
 #include <vector>
 
@@ -27,6 +29,18 @@ std::vector<CanvasEntry> CollectCanvases(Node& root);
 /// its draw info and returns false to skip the node's children; `leave` after its children.
 void WalkCanvas(const CanvasEntry& entry, const std::function<bool(NodeDrawInfo&)>& visit,
                 const std::function<void(NodeDrawInfo&)>& leave);
+
+/// Whether a node drawn with `info` covers the whole canvas of `canvas` units, upright and
+/// unmirrored: such pictures are the screen's backdrop (its room, or the shade under a dialog).
+bool CoversCanvas(const NodeDrawInfo& info, Vec2 canvas);
+/// Whether a node's components change what its children draw (masks, clips, caches).
+bool WrapsChildren(const Node& node);
+
+/// Fills the window's sides outside `viewport` (a window wider than the layout) with the
+/// scene's backdrops continued: mirrored across the canvas's left and right edges, as often as
+/// the side is wide, then softly dimmed so the canvas stays what the eye goes to. Draws nothing
+/// when the viewport spans the window's width.
+void RenderSides(Scene& scene, DrawContext& ctx, SDL_Rect viewport, SDL_Point output, Vec2 canvas);
 
 /// Draws a whole scene into the current target of `ctx`.
 void RenderScene(Scene& scene, DrawContext& ctx);

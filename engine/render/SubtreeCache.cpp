@@ -41,6 +41,18 @@ struct Hasher {
     void A(const Affine& m) { F(m.a), F(m.b), F(m.c), F(m.d), F(m.tx), F(m.ty); }
 };
 
+// A sprite by what it shows, not by its address: a new sprite made where a freed one lived is
+// a different picture.
+void HashSprite(Hasher& hs, const Sprite* s) {
+    if (!s) return hs.Mix(0);
+    hs.Mix(s->texture ? s->texture->serial() : 1);
+    hs.Mix(uint64_t(uint32_t(s->region.x)) << 32 | uint32_t(s->region.y));
+    hs.Mix(uint64_t(uint32_t(s->region.w)) << 32 | uint32_t(s->region.h));
+    hs.V2(s->offset), hs.V2(s->size), hs.V2(s->canvas);
+    hs.F(s->density);
+    for (float b : s->border) hs.F(b);
+}
+
 // Mixes what a component's look depends on; false when the component changes every frame or
 // is unknown, so the subtree must not be cached.
 bool HashComponent(Hasher& hs, const Component& c) {
@@ -52,7 +64,7 @@ bool HashComponent(Hasher& hs, const Component& c) {
         hs.P(g->material.get());
         if (g->material) hs.Mix(g->material->lookKey());
         if (auto* img = dynamic_cast<const Image*>(&c)) {
-            hs.P(img->sprite.get());
+            HashSprite(hs, img->sprite.get());
             hs.Mix(uint64_t(img->type) | uint64_t(img->fillMethod) << 8 | uint64_t(img->fillOrigin) << 16 |
                    uint64_t(img->fillClockwise) << 32 | uint64_t(img->preserveAspect) << 33);
             hs.F(img->fillAmount);
@@ -82,7 +94,11 @@ bool HashComponent(Hasher& hs, const Component& c) {
         return true;
     }
     if (auto* p = dynamic_cast<const ParticleSystem*>(&c)) return p->particleCount() == 0;
-    if (dynamic_cast<const SubtreeCache*>(&c) || dynamic_cast<const Canvas*>(&c)) return true;
+    if (auto* canvas = dynamic_cast<const Canvas*>(&c)) {
+        hs.Mix(uint64_t(uint32_t(canvas->sortingOrder)) | uint64_t(canvas->overrideSorting) << 32);
+        return true;
+    }
+    if (dynamic_cast<const SubtreeCache*>(&c)) return true;
     // Behaviours that draw nothing change the look only through the nodes and graphics hashed here.
     return (c.RenderRole() & RenderDraws) == 0;
 }
@@ -115,6 +131,12 @@ uint64_t ChildrenLookHash(const Node& node, uint64_t seed, bool& cacheable) {
         hs.P(ch.get());
         cacheable = HashNode(hs, *ch) && cacheable;
     }
+    return hs.h;
+}
+
+uint64_t ComponentLookHash(const Component& c, bool& known) {
+    Hasher hs;
+    known = HashComponent(hs, c);
     return hs.h;
 }
 
@@ -237,6 +259,9 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
             transformed_ = !same;
             fromCpu_ = true;
             fromCache_ = same;
+            // Once the motion stops the frame after it is composited sharp at its place, though
+            // nothing else in the scene changes then.
+            if (transformed_) ctx.renderer.RequestRedraw();
             DrawCpu(ctx, toPixels);
             return true;
         }

@@ -16,6 +16,8 @@ class CpuCompositor;
 /// `cacheable` turns false when something under it changes every frame or cannot be seen into
 /// (live particles, unknown drawing components).
 uint64_t ChildrenLookHash(const Node& node, uint64_t seed, bool& cacheable);
+/// What one component's own look depends on (not its node's place); `known` false as above.
+uint64_t ComponentLookHash(const Component& c, bool& known);
 /// A seed for the hash from where the node lands on its target.
 uint64_t LookSeed(const Affine& toPixels, float alpha, SDL_Point target, uint64_t extra);
 

@@ -116,6 +116,9 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     const std::string& name() const { return name_; }
+    /// A number no other texture of this run has, even one made at the same address after this
+    /// one is gone: what a frame's look is hashed by.
+    uint64_t serial() const { return serial_; }
 
     /// Uploads a premultiplied RGBA32 surface into a new static texture; null (and a log line) on failure.
     static std::shared_ptr<Texture> FromPremultipliedSurface(SDL_Renderer* r, SDL_Surface* rgba, std::string name);
@@ -145,6 +148,11 @@ private:
     bool opaque_ = false;
     int w_, h_;
     std::string name_;
+    uint64_t serial_ = NextSerial();
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
 };
 
 /// The blend mode every draw uses: premultiplied source over.

@@ -1,4 +1,5 @@
 #include "engine/app/App.hpp"
+#include "engine/app/Screen.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/ui/Button.hpp"
@@ -292,8 +293,17 @@ TEST_F(HouseAdTablet, TheOverlayFillsAWiderWindow) {
     h().StepSeconds(2);
     ASSERT_NE(house_->overlay(), nullptr);
     ASSERT_TRUE(h().CaptureTo(CapturePath("ads_rewarded_1536x2048.png")));
-    const SDL_Color corner = h().PixelAt(4, 4);
-    EXPECT_LT(int(corner.r) + corner.g + corner.b, 120) << "the shade covers the letter-box bars";
+    // The ad's own picture runs on into the window's sides, mirrored and dimmed: nothing of the
+    // game behind it shows there.
+    const SDL_Rect vp = eng::Screen::viewport();
+    ASSERT_GT(vp.x, 8);
+    for (int y : {4, 700, 1400}) {
+        const SDL_Color side = h().PixelAt(4, y), inside = h().PixelAt(2 * vp.x - 5, y);
+        for (auto [out, in] : {std::pair{side.r, inside.r}, {side.g, inside.g}, {side.b, inside.b}}) {
+            EXPECT_LE(out, in) << "dimmed at row " << y;
+            EXPECT_GT(out, in * 2 / 5) << "the ad's picture, not black or the game, at row " << y;
+        }
+    }
 }
 
 }  // namespace
