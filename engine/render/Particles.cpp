@@ -193,7 +193,10 @@ void ParticleSystem::Simulate(float dt) {
     if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    if (paused) return;
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
     if (particles_.empty()) return;

@@ -78,6 +78,10 @@ public:
     std::shared_ptr<Sprite> texture;  // null: a soft round dot
     ParticleBlend blend = ParticleBlend::Alpha;
 
+    /// While set, time stands still for the system: nothing is emitted and live particles hold
+    /// where they are, still drawn (an effect under a dialog rests instead of redrawing the frame).
+    bool paused = false;
+
     /// Starts emitting (from the beginning of a cycle unless it was only paused).
     void Play();
     /// Stops emitting; live particles finish their lives unless `clear` removes them now.

@@ -48,6 +48,17 @@ void HomeView::Init(const ViewDataPtr& data) {
 void HomeView::RegisterButtons() {
     AddClick(btnStart, [this] { OnClickedStart(); });
     AddClick(btnMiniGame, [] {});
+    Listen(EventHub::OnViewActive, [this](ViewBase*) { RestEffectsWhenCovered(); });
+}
+
+void HomeView::RestEffectsWhenCovered() {
+    // Under a dialog the room's sparkles and glows hold still: the player is looking at the
+    // dialog, and a frame where nothing moves need not be drawn again.
+    if (GetStatu() != ViewStatu::开启 || !Global::VM) return;
+    bool covered = false;
+    for (ViewBase* v : Global::VM->ViewsOn(ViewDepth::PopUI)) covered = covered || (v && v->GetStatu() == ViewStatu::开启);
+    for (eng::ParticleSystem* p : {parRole.Get(), parStar.Get(), parLight.Get()})
+        if (p) p->paused = covered;
 }
 
 void HomeView::Close() {

@@ -61,4 +61,6 @@ private:
     void OnFresh();
     void OpenNext();
     void OpenEditor(std::int32_t id);
+    /// Holds the room's effects still while another screen is in front of home.
+    void RestEffectsWhenCovered();
 };

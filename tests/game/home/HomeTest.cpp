@@ -1,5 +1,6 @@
 #include "engine/app/Screen.hpp"
 #include "engine/render/Mask.hpp"
+#include "engine/render/Particles.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -231,6 +232,33 @@ TEST_F(HomeScreenTest, OnlyTheOnlyOrSelectedCardHidesItsDeleteButton) {
     EXPECT_EQ(Storage::CurSelectRoleEditID(), 2);
     EXPECT_TRUE(DeleteShown(1));
     EXPECT_FALSE(DeleteShown(2));
+}
+
+// The room's sparkles hold still while a dialog is in front of home (a frame where nothing moves
+// need not be drawn again), and move on from where they were once it closes.
+TEST_F(HomeScreenTest, TheRoomsSparklesRestUnderADialog) {
+    PastFirstRunToday();
+    Storage::IsOpenedSignInView(true);
+    Storage::IsOpenedNoticesView(true);
+    Boot();
+    HomeView* home = View<HomeView>();
+    ASSERT_TRUE(home && home->parStar && home->parRole);
+    h().StepSeconds(1.0f);
+    auto positions = [&] {
+        std::vector<float> out;
+        for (eng::ParticleSystem* p : {home->parStar.Get(), home->parRole.Get()})
+            for (const auto& q : p->particles()) out.insert(out.end(), {q.position.x, q.position.y});
+        return out;
+    };
+    ASSERT_FALSE(positions().empty()) << "the sparkles play on an open home";
+    Global::VM->OpenView("ReputationView");
+    h().Step();
+    const auto held = positions();
+    h().StepSeconds(0.5f);
+    EXPECT_EQ(positions(), held) << "nothing moves under the dialog";
+    Global::VM->CloseView("ReputationView");
+    h().StepSeconds(0.2f);
+    EXPECT_NE(positions(), held) << "the sparkles move again";
 }
 
 // The doll on the home stage stands clear of the menu frame's header: the top of her hair, the
