@@ -90,6 +90,15 @@ std::vector<SDL_Rect> ParticleRects(const ParticleSystem& ps, const Affine& worl
 
 }  // namespace
 
+namespace {
+bool SameParts(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
+    return true;
+}
+}  // namespace
+
 void FrameDamage::Damage(const SDL_Rect& r) {
     SDL_Rect c;
     if (SDL_IntersectRect(&r, &frame_, &c)) rects_.push_back(c);
@@ -180,7 +189,9 @@ void FrameDamage::Survey(Scene& scene, const Affine& worldToPixel, SDL_Rect vp, 
                 continue;
             }
             Drawn& was = it->second;
-            bool changed = was.look != now.look || !Same(was.bounds, now.bounds) || !was.parts.empty() || !now.parts.empty();
+            // Live particles change every frame, unless their system is paused: then they hold.
+            const bool moving = particles && !particles->paused && (!was.parts.empty() || !now.parts.empty());
+            bool changed = was.look != now.look || !Same(was.bounds, now.bounds) || moving || !SameParts(was.parts, now.parts);
             if (changed) {
                 if (!was.bounded || !now.bounded) whole_ = true;
                 Damage(was.bounds), Damage(now.bounds);
