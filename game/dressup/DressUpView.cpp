@@ -24,6 +24,7 @@
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/photo/RoleExportTool.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/EventHub.hpp"
@@ -928,4 +929,13 @@ void DressUpView::OfferLocked(std::vector<std::int32_t> ids, std::size_t next) {
 
 void DressUpView::OnClickedSaveRole() {
     ShowLookMenu(false);
+    auto data = ShowRoleData();
+    if (!data) return;
+    if (btnSaveRole) btnSaveRole->interactable = false;  // one picture at a time
+    eng::Ref<DressUpView> self(this);
+    RoleExportTool::Save(*data, [self](const RoleExportTool::Result& r) {
+        if (DressUpView* v = self.Get(); v && v->btnSaveRole) v->btnSaveRole->interactable = true;
+        if (r.ok) sdk::Device::Get().ScanMedia(r.path, r.message);
+        ToastTip::Say(r.message);
+    });
 }
