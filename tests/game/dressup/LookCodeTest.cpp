@@ -174,6 +174,7 @@ TEST_F(LookCodeTest, CopyThenPasteOnAnotherCardDressesItAsTapsWould) {
     ASSERT_EQ(WornIn(GoodsType::Skirts), kPleatsFree);
     const auto first = WornItems(*Worn());
     ASSERT_TRUE(TapPath("goUI/goBtnList/btnLook"));
+    Capture("studio_look_menu");  // for review: the look menu open beside the studio's buttons
     ASSERT_TRUE(TapPath("goUI/goLookMenu/btnCopyLook"));
     EXPECT_EQ(Device().clipboard, LookCode::Encode(*Worn()));
     EXPECT_TRUE(Told(10364));
