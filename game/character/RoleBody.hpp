@@ -142,6 +142,9 @@ public:
     /// its workers when it scales it, once.
     static void PreloadDress(const RoleBodyData& record, std::function<void()> done);
 
+    /// Whether every picture asked for has arrived (pictures from the server come later).
+    bool IsDressed() const { return piecesOnTheirWay_ == 0; }
+
     /// The shine's current strength on a clothing category's material (0 when off or no material).
     float ShineLevel(GoodsType gty) const;
     /// Where the glint band of a clothing category's shine is in its sweep, 0..1 (0 when off).

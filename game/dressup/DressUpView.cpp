@@ -24,6 +24,7 @@
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/photo/RoleExportTool.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/EventHub.hpp"
@@ -31,6 +32,7 @@
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
 #include "game/widgets/ToastTip.hpp"
+#include "sdk/device/Device.hpp"
 #if __has_include("game/home/MenuView.hpp")
 #include "game/home/MenuView.hpp"
 #define ATELIER_HAS_MENU 1
@@ -109,6 +111,11 @@ void DressUpView::DeclareBindings() {
     Bind("goUI/goNameEdit", goNameEdit);
     Bind("goUI/goNameEdit/inputName", inputName);
     Bind("goUI/TipsText", TipsText);
+    Bind("goUI/goBtnList/btnLook", btnLook);
+    Bind("goUI/goLookMenu", goLookMenu);
+    Bind("goUI/goLookMenu/btnCopyLook", btnCopyLook);
+    Bind("goUI/goLookMenu/btnPasteLook", btnPasteLook);
+    Bind("goUI/goLookMenu/btnSaveRole", btnSaveRole);
     Bind("makeupZhuanchang1", makeupZhuanchang1);
     Bind("makeupZhuanchang2", makeupZhuanchang2);
 }
@@ -151,6 +158,10 @@ void DressUpView::RegisterButtons() {
         if (!_isUIShow && !switching_) OnClickedBg();
     });
     AddClick(btnFinish, [this] { OnClickedFinishDress(); });
+    AddClick(btnLook, guarded(&DressUpView::OnClickedLookMenu));
+    AddClick(btnCopyLook, guarded(&DressUpView::OnClickedCopyLook));
+    AddClick(btnPasteLook, guarded(&DressUpView::OnClickedPasteLook));
+    AddClick(btnSaveRole, guarded(&DressUpView::OnClickedSaveRole));
 }
 
 void DressUpView::RegisterToggle() {
@@ -219,6 +230,7 @@ void DressUpView::Open(const ViewDataPtr& data) {
     outfitRepaired_ = false;
     if (btnBg) btnBg->interactable = false;
     if (goNameEdit) goNameEdit->SetActive(false);
+    ShowLookMenu(false);
 
     const DressUpMode mode = _data ? _data->DressMode : DressUpMode::Normal;
     const std::int32_t id = _data ? _data->ID : 0;
@@ -526,6 +538,7 @@ void DressUpView::OnClickedBg() {
     eng::Node* toggle = toggleMaskSwitch ? &toggleMaskSwitch->node() : nullptr;
     eng::Node* role = _roleBody ? &_roleBody->node() : nullptr;
     const bool makeUp = _curPrimpType == PrimpType::MakeUp;
+    ShowLookMenu(false);
     if (_isUIShow) {
         if (toggle)
             KeepTween(eng::Tween::AnchorPosXTo(toggle, 1.5f * w, kMoveTime)->OnComplete([self] {
@@ -812,4 +825,117 @@ void DressUpView::OnEditNameFinish(const std::string& text) {
     if (clean != text) field->SetTextWithoutNotify(clean);
     if (_data && _data->DressMode == DressUpMode::Edit && clean.empty())
         if (auto card = Storage::GetRoleEditData(_data->ID)) field->SetTextWithoutNotify(CleanName(card->RoleName));
+}
+
+void DressUpView::ShowLookMenu(bool shown) {
+    if (goLookMenu) goLookMenu->SetActive(shown);
+}
+
+void DressUpView::OnClickedLookMenu() { ShowLookMenu(!(goLookMenu && goLookMenu->activeSelf())); }
+
+void DressUpView::OnClickedCopyLook() {
+    ShowLookMenu(false);
+    auto data = ShowRoleData();
+    if (!data) return;
+    const std::string code = LookCode::Encode(*data);
+    if (!sdk::Device::Get().SetClipboardText(code)) {
+        ToastTip::Say(Text(10371));
+        return;
+    }
+    eng::Log::Info(kTag, fmt::format("造型码已复制 {}", code));
+    ToastTip::Say(Text(10364));
+}
+
+void DressUpView::OnClickedPasteLook() {
+    ShowLookMenu(false);
+    const std::string text = sdk::Device::Get().ClipboardText();
+    LookCode::Look look;
+    const LookCode::Fault fault = LookCode::Decode(text, look);
+    if (fault != LookCode::Fault::None) {
+        // The text itself is not logged: it is the player's, and it may be anything of any size.
+        eng::Log::Warn(kTag, fmt::format("剪贴板不是造型码: {} ({} 字节)", LookCode::FaultName(fault), text.size()));
+        ToastTip::Say(Text(fault == LookCode::Fault::NewerVersion ? 10366 : 10365));
+        return;
+    }
+    DressLook(look);
+}
+
+void DressUpView::DressLook(const LookCode::Look& look) {
+    RoleBody* body = _roleBody.Get();
+    auto data = ShowRoleData();
+    auto* types = Global::GetData<TypeConfig>();
+    if (!body || !data || !types) return;
+    std::vector<std::int32_t> unknown, locked, offered;
+    std::vector<GoodsType> keep;  // categories a locked item would empty: kept until it is unlocked
+    std::vector<std::int32_t> wear;
+    for (const auto& [gty, id] : look.items) {
+        const DressData* item = ItemOf(id);
+        // An item of another category would dress a category the code did not name.
+        if (!item || item->GoodsTy != gty || !TypeOf(gty)) {
+            unknown.push_back(id);
+            continue;
+        }
+        if (Storage::GetIsItemUnlock(id)) {
+            wear.push_back(id);
+            continue;
+        }
+        locked.push_back(id);
+        keep.push_back(gty);
+        if (item->SellType == UnlockType::Gold || item->SellType == UnlockType::AD) offered.push_back(id);
+        if (const TypeData* type = TypeOf(gty))
+            for (GoodsType ex : type->ListExclusion) keep.push_back(ex);
+    }
+    if (!unknown.empty()) {
+        std::string ids;
+        for (std::int32_t id : unknown) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        eng::Log::Warn(kTag, fmt::format("造型码中的未知物品已跳过: {}", ids));
+    }
+    body->Is_Show_MakeUp_Effect(false);
+    // What the look leaves empty comes off first, as a tap on the worn item would take it off;
+    // then each item goes on as a tap on its cell puts it on.
+    for (const TypeData* type : types->GetDataListByRole()) {
+        const GoodsType gty = type->ID;
+        if (gty == GoodsType::BackGround || look.items.Contains(gty)) continue;
+        if (std::find(keep.begin(), keep.end(), gty) != keep.end()) continue;
+        const std::int32_t worn = data->dicBodyID.Get(gty, 0);
+        if (worn > 0 && worn != type->DefID) OnRoleDressReset(worn, false);
+    }
+    for (std::int32_t id : wear)
+        if (ShowRoleData()->dicBodyID.Get(ItemOf(id)->GoodsTy, 0) != id) OnRoleDressReset(id, true);
+    body->Is_Show_MakeUp_Effect(true);
+    body->SetMaskSwitch(GoodsType::Top, look.tucked);
+    _curDressID = 0;
+    if (_dressUpBar) _dressUpBar->ReFreshListBar();
+    FreshMaskSwitch();
+    eng::Log::Info(kTag, fmt::format("造型码已换上: {} 件, {} 件未解锁, {} 件未知", wear.size(), locked.size(), unknown.size()));
+    ToastTip::Say(Text(locked.empty() ? 10367 : 10368));
+    OfferLocked(std::move(offered), 0);
+}
+
+void DressUpView::OfferLocked(std::vector<std::int32_t> ids, std::size_t next) {
+    if (next >= ids.size()) return;
+    const std::int32_t id = ids[next];
+    eng::Ref<DressUpView> self(this);
+    TgItem::AskUnlockVideo(id, [self, ids = std::move(ids), next, id](bool ok) mutable {
+        DressUpView* v = self.Get();
+        // A declined video ends the offers: the rest stay locked, each with its lock on its cell.
+        if (!ok || !v || v->GetStatu() != ViewStatu::开启) return;
+        v->OnRoleDressReset(id, true);
+        if (v->_dressUpBar) v->_dressUpBar->ReFreshListBar();
+        v->FreshMaskSwitch();
+        v->OfferLocked(std::move(ids), next + 1);
+    });
+}
+
+void DressUpView::OnClickedSaveRole() {
+    ShowLookMenu(false);
+    auto data = ShowRoleData();
+    if (!data) return;
+    if (btnSaveRole) btnSaveRole->interactable = false;  // one picture at a time
+    eng::Ref<DressUpView> self(this);
+    RoleExportTool::Save(*data, [self](const RoleExportTool::Result& r) {
+        if (DressUpView* v = self.Get(); v && v->btnSaveRole) v->btnSaveRole->interactable = true;
+        if (r.ok) sdk::Device::Get().ScanMedia(r.path, r.message);
+        ToastTip::Say(r.message);
+    });
 }

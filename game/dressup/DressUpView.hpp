@@ -3,6 +3,7 @@
 #include "engine/core/Ref.hpp"
 #include "game/data/CatalogEnums.hpp"
 #include "game/data/GoodsType.hpp"
+#include "game/data/LookCode.hpp"
 #include "game/data/RoleBodyData.hpp"
 #include "game/data/UiEnums.hpp"
 #include "game/shell/EventHub.hpp"
@@ -72,6 +73,9 @@ public:
     eng::Ref<eng::Node> randAdIcon, randFreeIcon;
     eng::Ref<eng::Text> randFreeCount;
     eng::Ref<eng::Node> TipsText;
+    /// The look menu: copy the look as a code, paste one, save the character as a picture.
+    eng::Ref<eng::Button> btnLook, btnCopyLook, btnPasteLook, btnSaveRole;
+    eng::Ref<eng::Node> goLookMenu;
 
     std::shared_ptr<DressUpData> _data;
     std::shared_ptr<RoleBodyData> _curRoleData;
@@ -122,6 +126,17 @@ public:
     /// True when the character equals its stored card (outfit, name and tuck switches).
     bool GetIsCurRoleCompareShowRole() const;
     void OnEditNameFinish(const std::string& text);
+    void OnClickedLookMenu();
+    /// Puts the code of the character on the clipboard.
+    void OnClickedCopyLook();
+    /// Dresses the character from the code on the clipboard, as taps on its items would.
+    void OnClickedPasteLook();
+    /// Saves the character alone as a picture where photos go.
+    void OnClickedSaveRole();
+    /// Puts on the items of `look`: the owned ones at once, each locked one only after its usual
+    /// video, one after the other until a video is declined; ids the catalogue does not know are
+    /// skipped with one log line.
+    void DressLook(const LookCode::Look& look);
     /// The name as it may be stored: the card's separator removed.
     static std::string CleanName(const std::string& text);
 
@@ -130,6 +145,8 @@ protected:
 
 private:
     void FinishOpen();
+    void ShowLookMenu(bool shown);
+    void OfferLocked(std::vector<std::int32_t> ids, std::size_t next);
     std::vector<std::string> PicturesInView() const;
     void Leave();
     void AskSave(bool makeUp);

@@ -385,6 +385,29 @@ void TgItem::OnShoplistItemCallback(bool ison) {
     if (item->SellType == UnlockType::Activity) SetToggle(false, true);
 }
 
+void TgItem::AskUnlockVideo(std::int32_t dressID, std::function<void(bool)> then) {
+    auto* dress = Global::GetData<DressConfig>();
+    const DressData* item = dress ? dress->GetDataByID(dressID) : nullptr;
+    if (!item || (item->SellType != UnlockType::Gold && item->SellType != UnlockType::AD)) {
+        if (then) then(false);
+        return;
+    }
+    const TypeData* type = TypeOf(item->GoodsTy);
+    const std::string typeName = type ? type->Name : "";
+    AdGate::ShowReward(
+        [dressID, typeName, then](bool ok) {
+            if (ok) {
+                Storage::SetItemUnlockForever(dressID);
+                EventHub::FreshItemData(dressID);
+            }
+            if (then) then(ok);
+            if (!ok) return;
+            OnShowItemUnlockDialogFor(dressID);
+            ReportItemUnlock(typeName, dressID);
+        },
+        "解锁服饰" + typeName);
+}
+
 void TgItem::OnShowItemUnlockDialog(std::int32_t id) { OnShowItemUnlockDialogFor(id); }
 
 void TgItem::OnShowItemUnlockDialogFor(std::int32_t id) {

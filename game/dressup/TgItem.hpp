@@ -82,6 +82,11 @@ public:
 
     /// Opens the reward bag for a newly owned item.
     static void OnShowItemUnlockDialogFor(std::int32_t id);
+    /// The usual video for a locked Gold or AD item, without a cell: on the reward the item is the
+    /// player's for good, every cell showing it drops its lock, `then(true)` runs (to put it on),
+    /// and the reward bag and the unlock event follow as after a tap. `then(false)` when the video
+    /// is not watched or the item cannot be unlocked by one.
+    static void AskUnlockVideo(std::int32_t dressID, std::function<void(bool)> then);
     static bool IsSignInActivityDress(std::int32_t id);
     static bool IsOnlineActivityDress(std::int32_t id);
     static void ByIdOpenActivityView(std::int32_t id);

@@ -99,6 +99,25 @@ std::string DesktopDevice::CameraFolder() {
     return pictures.empty() ? "" : pictures + "/Game";
 }
 
+bool DesktopDevice::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        eng::Log::Error(kTag, fmt::format("cannot put text on the clipboard: {}", SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+std::string DesktopDevice::ClipboardText() {
+    char* text = SDL_GetClipboardText();  // "" (never null) when empty or on failure
+    if (!text) {
+        eng::Log::Error(kTag, fmt::format("cannot read the clipboard: {}", SDL_GetError()));
+        return "";
+    }
+    std::string out = text;
+    SDL_free(text);
+    return out;
+}
+
 std::string DesktopDevice::PicturesFolder() {
 #ifdef _WIN32
     std::string profile = Env("USERPROFILE");

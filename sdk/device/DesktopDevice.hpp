@@ -13,6 +13,8 @@ public:
     bool ShareFile(const std::string& path) override;
     void ScanMedia(const std::string& path, const std::string& message) override;
     std::string CameraFolder() override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
     std::string ProductName() override { return kProductName; }
     std::string Version() override { return kVersion; }
     std::string PackageId() override { return kPackageId; }

@@ -45,6 +45,10 @@ public:
     virtual void ScanMedia(const std::string& path, const std::string& message) = 0;
     /// The folder where photos copied for the player go; "" when the device has none.
     virtual std::string CameraFolder() = 0;
+    /// Puts `text` on the system clipboard. False (logged) when there is no clipboard.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    /// The text on the system clipboard; "" when it holds none or cannot be read (logged).
+    virtual std::string ClipboardText() = 0;
     virtual std::string ProductName() = 0;
     virtual std::string Version() = 0;
     virtual std::string PackageId() = 0;

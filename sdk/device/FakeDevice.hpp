@@ -17,6 +17,9 @@ public:
     bool openUrlWorks = true;
     bool shareWorks = true;
     std::string cameraFolder;
+    /// What the clipboard holds; with `clipboardWorks` false nothing is put on it.
+    std::string clipboard;
+    bool clipboardWorks = true;
     std::string productName = kProductName;
     std::string version = kVersion;
     std::string packageId = kPackageId;
@@ -35,6 +38,11 @@ public:
     bool ShareFile(const std::string& path) override;
     void ScanMedia(const std::string& path, const std::string& message) override;
     std::string CameraFolder() override { return cameraFolder; }
+    bool SetClipboardText(const std::string& text) override {
+        if (clipboardWorks) clipboard = text;
+        return clipboardWorks;
+    }
+    std::string ClipboardText() override { return clipboard; }
     std::string ProductName() override { return productName; }
     std::string Version() override { return version; }
     std::string PackageId() override { return packageId; }

@@ -32,6 +32,14 @@ TextRules GameTextRules() {
     for (const char* id : {"10332", "10334"}) rules.gameIds[id] = {0};
     rules.samples["10334"] = {{0, "30"}};
     for (const char* id : {"10257", "10258", "10259", "10336", "10337", "10350"}) rules.shownIn[id] = {"AdvertView/toast/panel/text"};
+    // The studio's look code and character picture: what each of them tells the player.
+    for (const char* id : {"10364", "10365", "10366", "10367", "10368", "10370", "10371"}) {
+        rules.gameIds[id] = {};
+        rules.shownIn[id] = {"AdvertView/toast/panel/text"};
+    }
+    rules.gameIds["10369"] = {0};  // {0} the folder the picture went to
+    rules.samples["10369"] = {{0, "Pictures/Game"}};
+    rules.shownIn["10369"] = {"AdvertView/toast/panel/text"};
     rules.distinctPairs = {{"10037", "10038"}, {"10091", "10092"}};
     // The prompt box: its message, and the labels of its two buttons.
     for (const char* id : {"10079", "10085"}) rules.shownIn[id] = {"PromptBoxView/panel/txtContent"};

@@ -6,6 +6,7 @@
 #include "sdk/device/FakeDevice.hpp"
 #include "tests/engine/io/IoTestSupport.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -130,6 +131,25 @@ TEST(FakeDevice, TestsDriveEveryPermissionOutcomeAndSeeEveryCall) {
     Device::Reset();
     EXPECT_NE(dynamic_cast<sdk::DesktopDevice*>(&Device::Get()), nullptr);
     Device::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopDevice, TheClipboardKeepsTextWhileVideoRunsAndRefusesWithALineWithoutIt) {
+    sdk::DesktopDevice device;
+    eng::LogCapture log;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        EXPECT_FALSE(device.SetClipboardText("1ABC"));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "clipboard"));
+        EXPECT_EQ(device.ClipboardText(), "");
+    }
+    iotest::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(device.SetClipboardText("1ABCD-EFGH ünïcode"));
+    EXPECT_EQ(device.ClipboardText(), "1ABCD-EFGH ünïcode");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
