@@ -122,7 +122,7 @@ void BM_ExportCharacterRaw(benchmark::State& state) {
     }
     eng::Node& node = s.body->node();
     const eng::Vec2 size = node.Size(), pivot = node.rect.pivot;
-    const float k = RoleExportTool::kScale;
+    const float k = RoleExportTool::ScaleFor(*s.body);
     const eng::Affine local = eng::Affine::Translate({k * pivot.x * size.x, k * (1 - pivot.y) * size.y}) * eng::Affine::Scale({k, -k});
     const eng::Affine worldToPixel = local * node.LocalToWorld().Inverse();
     const SDL_Rect target{0, 0, int(std::ceil(size.x * k)), int(std::ceil(size.y * k))};

@@ -11,6 +11,7 @@
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/template/Template.hpp"
+#include "game/character/CustomImage.hpp"
 #include "game/character/RoleBody.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/RoleBodyData.hpp"
@@ -106,17 +107,38 @@ void RemoveStaleTemps(const std::string& folder) {
 
 }  // namespace
 
+float RoleExportTool::ScaleFor(const RoleBody& body) {
+    // Her figure is what her body layers show: the union of their pictures, in her own units.
+    float top = 0, bottom = 0;
+    bool any = false;
+    const float height = body.node().Size().y;
+    for (const auto& ref : body.ListImgBody) {
+        const CustomImage* img = ref.Get();
+        const eng::Sprite* s = img && img->sprite ? img->sprite.get() : nullptr;
+        if (!s || !s->texture || s->canvas.y <= 0 || s->size.y <= 0) continue;
+        const float k = height / s->canvas.y;
+        const float t = s->offset.y * k, b = (s->offset.y + s->size.y) * k;
+        top = any ? std::min(top, t) : t;
+        bottom = any ? std::max(bottom, b) : b;
+        any = true;
+    }
+    if (!any || bottom - top < 1) return kScale;
+    return float(kFigurePixels) / (bottom - top);
+}
+
 RoleExportTool::Picture RoleExportTool::Composite(RoleBody& body) {
     Picture out;
+    const float scale = ScaleFor(body);
+    out.scale = scale;
     eng::Node& node = body.node();
     const eng::Vec2 size = node.Size();
     const eng::Vec2 pivot = node.rect.pivot;
-    // Her own units to pixels: y down, the top left of her rectangle at (0, 0), kScale a unit,
+    // Her own units to pixels: y down, the top left of her rectangle at (0, 0), `scale` a unit,
     // whatever scale and place she has where she stands.
-    const eng::Affine local = eng::Affine::Translate({kScale * pivot.x * size.x, kScale * (1 - pivot.y) * size.y}) *
-                              eng::Affine::Scale({kScale, -kScale});
+    const eng::Affine local = eng::Affine::Translate({scale * pivot.x * size.x, scale * (1 - pivot.y) * size.y}) *
+                              eng::Affine::Scale({scale, -scale});
     const eng::Affine worldToPixel = local * node.LocalToWorld().Inverse();
-    const SDL_Rect target{0, 0, int(std::ceil(size.x * kScale)), int(std::ceil(size.y * kScale))};
+    const SDL_Rect target{0, 0, int(std::ceil(size.x * scale)), int(std::ceil(size.y * scale))};
     eng::NodeDrawInfo info{node, node.LocalToWorld(), eng::Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, 1};
     eng::CpuCompositor cpu;
     if (!cpu.Build(info, worldToPixel, target)) {
@@ -182,6 +204,7 @@ RoleExportTool::Result RoleExportTool::Write(const Picture& picture, const std::
     r.width = picture.pixels.width;
     r.height = picture.pixels.height;
     r.localToPixel = picture.localToPixel;
+    r.scale = picture.scale;
     r.message = fmt::format(fmt::runtime(LanguageConfig::GetTextOrEmpty(kSavedText)), ShownFolder(folder));
     return r;
 }

@@ -10,16 +10,22 @@ class RoleBody;
 class RoleBodyData;
 
 /// The character alone as a picture: no background, no stickers, no interface, transparent
-/// around her, cut to her bounds plus a margin, at twice the design scale (a full figure is about
-/// 2160 pixels tall), composited from the baked pieces with their masks and colours by the same
+/// around her, cut to her bounds plus a margin, her full figure (her body, head to toe) 2160
+/// pixels tall whatever she wears (hair, hats and wings reach beyond it), composited from the baked pieces with their masks and colours by the same
 /// CPU compositor that draws her on screen. Saved where photos go when copied to the phone, under
 /// a new name, atomically; the studio's look menu and the photo panel both call `Save`.
 class RoleExportTool final {
 public:
     RoleExportTool() = delete;
 
-    /// Pixels per design unit.
-    static constexpr float kScale = 2.0f;
+    /// Pixels of her full figure, head to toe: twice the design's 1080, sharper than any screen
+    /// shows her.
+    static constexpr int kFigurePixels = 2160;
+    /// Pixels per unit of her own when her body's pictures are not known (a figure of the doll's
+    /// usual 1679 units).
+    static constexpr float kScale = float(kFigurePixels) / 1679.f;
+    /// Pixels per unit of her own that make `body`'s figure kFigurePixels tall.
+    static float ScaleFor(const RoleBody& body);
     /// Transparent pixels kept around the figure on every side.
     static constexpr int kMargin = 32;
     /// How long `Save` waits for pieces served by the image server.
@@ -29,6 +35,7 @@ public:
     struct Picture {
         eng::PixelBuffer pixels;
         eng::Affine localToPixel;  // the character's local units (y up) to this picture's pixels
+        float scale = kScale;      // pixels per unit of her own
         bool ok() const { return pixels.width > 0 && pixels.height > 0; }
     };
     /// The character `body` shows now, as the export draws it (her light effects included, her
@@ -43,6 +50,7 @@ public:
         std::string message;  // what the player is told
         int width = 0, height = 0;
         eng::Affine localToPixel;  // the character's local units to the picture's pixels
+        float scale = kScale;      // pixels per unit of her own
     };
     /// Dresses a character of her own from a copy of `record` off screen, waits for her pieces,
     /// composites, encodes and writes on the job queue; `done` arrives on the main loop. Nothing

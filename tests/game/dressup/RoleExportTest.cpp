@@ -74,7 +74,7 @@ protected:
     TempFolder pictures_;
 };
 
-TEST_F(RoleExportTest, TheSavedPictureIsTheCharacterOnScreenAtTwiceTheScaleOnATransparentGround) {
+TEST_F(RoleExportTest, TheSavedPictureIsTheCharacterOnScreen2160PixelsTallOnATransparentGround) {
     ASSERT_TRUE(OpenCard());
     Dress();
     const std::string folder = pictures_.Path() + "/Pictures/Game";
@@ -99,14 +99,17 @@ TEST_F(RoleExportTest, TheSavedPictureIsTheCharacterOnScreenAtTwiceTheScaleOnATr
     const eng::Affine screenToLocal = (eng::Screen::WorldToPixel() * body->node().LocalToWorld()).Inverse();
     const eng::Affine screenToFile = r.localToPixel * screenToLocal;
     const float step = std::fabs(screenToFile.a);  // picture pixels per screen pixel
-    // Her height: as tall as on screen, at twice the design scale instead of the screen's.
+    // Her height: as tall as on screen, at the export's scale instead of the screen's.
     int top = screen.height, bottom = -1;
     for (int sy = 0; sy < screen.height; ++sy)
         for (int sx = 0; sx < screen.width; ++sx)
             if (const SDL_Color q = screen.At(sx, sy); q.r || q.g || q.b) top = std::min(top, sy), bottom = std::max(bottom, sy);
-    const float unitsTall = float(bottom - top + 1) * step / RoleExportTool::kScale;
+    const float unitsTall = float(bottom - top + 1) * step / r.scale;
     const int figure = file.height - 2 * RoleExportTool::kMargin;
-    EXPECT_NEAR(figure, RoleExportTool::kScale * unitsTall, RoleExportTool::kMargin);
+    EXPECT_NEAR(figure, r.scale * unitsTall, RoleExportTool::kMargin);
+    // Her body, head to toe, is 2160 pixels tall; what she wears reaches a little beyond it.
+    EXPECT_FLOAT_EQ(r.scale, RoleExportTool::ScaleFor(*body));
+    EXPECT_NEAR(figure, RoleExportTool::kFigurePixels, 0.1f * RoleExportTool::kFigurePixels);
     std::cout << fmt::format("[export] {}x{} pixels, the figure {} pixels tall ({:.0f} design units)\n", file.width, file.height,
                              figure, unitsTall);
     int inside = 0, off = 0, outside = 0, notClear = 0, opaqueAll = 0, offAll = 0;
