@@ -484,4 +484,21 @@ bool Prefs::DeleteAll() {
     return ok;
 }
 
+std::map<std::string, std::string> Prefs::DurableValues() {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, entry] : S().cache) {
+        if (!entry.stored) continue;
+        switch (entry.kind) {
+            case Kind::Int: out.emplace(key, IntText(entry.i)); break;
+            case Kind::Float: out.emplace(key, FloatText(entry.f)); break;
+            case Kind::String: out.emplace(key, StringText(entry.s)); break;
+        }
+    }
+    return out;
+}
+
+std::string Prefs::IntText(long long value) { return fmt::format("i:{}", value); }
+std::string Prefs::FloatText(float value) { return std::isnan(value) ? "f:nan" : fmt::format("f:{}", value); }
+std::string Prefs::StringText(std::string_view value) { return fmt::format("s:{}", value); }
+
 }  // namespace eng
