@@ -113,11 +113,15 @@ TEST_P(RandomPlayerTest, PlaysEveryScreenWithoutAnErrorLineOrALoss) {
     std::string tail;
     const auto& played = player.Lines();
     for (size_t i = played.size() > 30 ? played.size() - 30 : 0; i < played.size(); ++i) tail += "    " + played[i] + "\n";
+    const auto logged = log.Lines();
+    std::string logTail;
+    for (size_t i = logged.size() > 40 ? logged.size() - 40 : 0; i < logged.size(); ++i)
+        logTail += fmt::format("    [{}] {}\n", logged[i].tag, logged[i].message);
     for (const auto& p : problems) ADD_FAILURE() << p;
     if (!problems.empty()) {
         ADD_FAILURE() << summary << "\nreplay: ATELIER_RANDOM_PLAYER_REPLAY=" << journal
                       << " (or ATELIER_RANDOM_PLAYER_SEED=" << seed << " ATELIER_RANDOM_PLAYER_EVENTS=" << events
-                      << ")\nthe last events:\n" << tail;
+                      << ")\nthe last events:\n" << tail << "the last log lines:\n" << logTail;
     }
     if (!replay) EXPECT_TRUE(player.Unreached().empty()) << summary;
 }
