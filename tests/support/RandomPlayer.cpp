@@ -49,9 +49,6 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-// Screens are opened straight away only after the player has had this long to find them.
-constexpr int kOwnWayFrames = 1200;
-
 bool IsOpen(const std::string& name) {
     if (!Global::VM || !Global::VM->isCreated(name)) return false;
     ViewBase* v = Global::VM->GetView(name);
@@ -178,7 +175,7 @@ std::string RandomPlayer::Generate() {
         return at + fmt::format("resize {} {}", w, hgt);
     }
     if (roll < 835) return at + fmt::format("clock {:+}", kClockJumps[size_t(Pick(0, int(kClockJumps.size()) - 1))]);
-    if (roll < 870 && Global::VM && frame_ > kOwnWayFrames && !IsOpen("LoadingView")) {
+    if (roll < 870 && Global::VM && frame_ > options_.ownWayFrames && !IsOpen("LoadingView")) {
         // On purpose: the next screen not seen yet, straight away.
         const auto names = Global::VM->RegisteredNames();
         for (size_t i = 0; i < names.size(); ++i) {

@@ -30,6 +30,9 @@ public:
         /// Ends the run and boots again on the same data folder (GameTest::Relaunch); no relaunch
         /// events without it.
         std::function<void()> relaunch;
+        /// How long the player looks for screens on its own before it opens the ones not seen yet
+        /// straight away (frames).
+        int ownWayFrames = 1200;
     };
     RandomPlayer(eng::Harness& harness, Options options);
 
