@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     static std::string IntText(long long value);
     static std::string FloatText(float value);
     static std::string StringText(std::string_view value);
+    /// Called just before each write reaches the database, with the key and the value as ValueText
+    /// gives it ("" for a delete, "*" for a delete of everything): a process killed during the write
+    /// leaves the old value or this one. Empty to stop (tests that kill the game).
+    using WriteWatcher = std::function<void(std::string_view key, std::string_view valueText)>;
+    static void WatchWrites(WriteWatcher watcher);
 };
 
 }  // namespace eng

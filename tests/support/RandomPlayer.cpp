@@ -284,6 +284,23 @@ int RandomPlayer::Play(int events, const std::function<bool()>& keepGoing) {
     return played;
 }
 
+int RandomPlayer::PlayEveryScreen(int eventsEach, const std::function<bool()>& keepGoing) {
+    if (!Global::VM) return 0;
+    int played = 0;
+    for (const auto& name : Global::VM->RegisteredNames()) {
+        const std::string line = fmt::format("at {} open {}", frame_, name);
+        Record(line);
+        Run(line);
+        NoteOpenScreens("open");
+        ++played;
+        if (!keepGoing()) return played;
+        const int more = Play(eventsEach, keepGoing);
+        played += more;
+        if (more < eventsEach) return played;
+    }
+    return played;
+}
+
 bool RandomPlayer::Replay(const std::string& script, const std::function<bool()>& keepGoing, std::string& error) {
     NoteOpenScreens("start");
     std::istringstream in(script);

@@ -39,6 +39,11 @@ public:
     /// Plays up to `events` events; after each, `keepGoing` decides whether to go on. Returns how
     /// many were played.
     int Play(int events, const std::function<bool()>& keepGoing);
+    /// Every registered screen in name order, each opened straight away (unless open) and played
+    /// for `eventsEach` events: a session that goes through them all. Returns the events played.
+    int PlayEveryScreen(int eventsEach, const std::function<bool()>& keepGoing);
+    /// Frames stepped since play began.
+    int frame() const { return frame_; }
     /// Plays the event lines of `script` (as Lines() gives them); false with `error` on a line it
     /// cannot read.
     bool Replay(const std::string& script, const std::function<bool()>& keepGoing, std::string& error);

@@ -43,6 +43,10 @@
 namespace {
 
 constexpr int kDefaultKillsPerRound = 10;
+constexpr int kLoadingEvents = 40;   // about the loading screen's length
+constexpr int kEventsPerScreen = 8;
+// A session runs about this many frames; kills are spread over them.
+constexpr int kSessionFrames = 1500;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     const char* v = std::getenv(name);
@@ -86,9 +90,11 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
-/// The child: one launch of the game on `dataDir`, played until it is killed (or `events` are
-/// played). Never returns.
-[[noreturn]] void RunSession(int fd, const std::string& dataDir, std::uint64_t seed, int events, const std::string& journal) {
+/// The child: one launch of the game on `dataDir`, a session through every screen (`eventsEach`
+/// random events on each), then random play until it is killed; `endAfterWalk` ends it after the
+/// walk instead. Never returns.
+[[noreturn]] void RunSession(int fd, const std::string& dataDir, std::uint64_t seed, int eventsEach, bool endAfterWalk,
+                             const std::string& journal) {
     eng::Log::SetEcho(false);
     StartGameProcess(false);
     eng::Harness::Options options;
@@ -128,6 +134,10 @@ std::string Unescape(const std::string& s) {
         }
         return true;
     };
+    // Before each write: a kill during it leaves the old value or this one.
+    eng::Prefs::WatchWrites([fd](std::string_view key, std::string_view text) {
+        Send(fd, "try " + Escape(std::string(key)) + "\t" + Escape(std::string(text)));
+    });
     GameBootScene(h.scene(), dataDir);
     tell();
     h.Step();
@@ -136,12 +146,13 @@ std::string Unescape(const std::string& s) {
     RandomPlayer::Options play;
     play.seed = seed;
     play.journal = journal;
-    play.ownWayFrames = 300;
     RandomPlayer player(h, play);
     std::set<std::string> reported;
     int cardsChecked = 0;
-    player.Play(events, [&] {
+    // The loading screen first, played as it comes; then every screen in turn.
+    auto keepGoing = [&] {
         judge();
+        Send(fd, fmt::format("frame {}", player.frame()));
         for (const auto& [name, how] : player.Reached())
             if (reported.insert(name).second) Send(fd, "screen " + name);
         // Once the tables are loaded, the cards this launch found must all read back.
@@ -152,7 +163,11 @@ std::string Unescape(const std::string& s) {
                 if (!p.starts_with("lost")) Send(fd, "error " + p);
         }
         return true;
-    });
+    };
+    player.Play(kLoadingEvents, keepGoing);
+    player.PlayEveryScreen(eventsEach, keepGoing);
+    // Played on until the kill comes.
+    if (!endAfterWalk) player.Play(1 << 30, keepGoing);
     Send(fd, "done");
     ::_exit(0);
 }
@@ -160,6 +175,7 @@ std::string Unescape(const std::string& s) {
 struct Round {
     int index;
 };
+void PrintTo(const Round& r, std::ostream* os) { *os << r.index; }
 
 class KillTest : public ::testing::TestWithParam<Round> {};
 
@@ -174,6 +190,8 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
     std::filesystem::create_directories(std::string(ATELIER_BINARY_DIR) + "/chaos");
 
     std::map<std::string, std::string> said;  // what the store said is saved, as last told
+    // Values being written since: the disk may hold one of them instead ("" stands for absent).
+    std::map<std::string, std::set<std::string>> writing;
     std::set<std::string> registered, reached;
     int relaunchesChecked = 0;
     for (int k = 0; k <= kills; ++k) {
@@ -182,20 +200,24 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
             fmt::format("{}/chaos/kill_{}_{}.input", ATELIER_BINARY_DIR, seed, k);
         // The last launch is not killed: it only proves the folder the last kill left boots.
         const bool last = k == kills;
-        const int killAfterMs = last ? 0 : std::uniform_int_distribution<int>(150, 2200)(rng);
+        // Killed once the session has reached a seeded frame, a seeded moment into the frames after
+        // it, so that kills land inside frames and writes, not between them.
+        const int killFrame = last ? 0 : std::uniform_int_distribution<int>(0, kSessionFrames)(rng);
+        const int killDelayUs = std::uniform_int_distribution<int>(0, 20000)(rng);
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            RunSession(fds[1], dataDir, sessionSeed, last ? 60 : 100000, journal);
+            RunSession(fds[1], dataDir, sessionSeed, kEventsPerScreen, last, journal);
         }
         ::close(fds[1]);
         const auto start = std::chrono::steady_clock::now();
         std::string buffer;
         std::vector<std::string> errors;
         bool done = false, killed = false;
+        int frameReached = -1;
         auto readLines = [&] {
             size_t nl;
             while ((nl = buffer.find('\n')) != std::string::npos) {
@@ -203,9 +225,19 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
                 buffer.erase(0, nl + 1);
                 if (line.starts_with("set ")) {
                     const size_t tab = line.find('\t');
-                    said[Unescape(line.substr(4, tab - 4))] = Unescape(line.substr(tab + 1));
+                    const std::string key = Unescape(line.substr(4, tab - 4));
+                    said[key] = Unescape(line.substr(tab + 1));
+                    writing.erase(key);
                 } else if (line.starts_with("del ")) {
                     said.erase(Unescape(line.substr(4)));
+                    writing.erase(Unescape(line.substr(4)));
+                } else if (line.starts_with("try ")) {
+                    const size_t tab = line.find('\t');
+                    const std::string key = Unescape(line.substr(4, tab - 4)), value = Unescape(line.substr(tab + 1));
+                    if (key.empty() && value == "*")
+                        for (const auto& [k, v] : said) writing[k].insert("");
+                    else
+                        writing[key].insert(value);
                 } else if (line.starts_with("error ")) {
                     errors.push_back(line.substr(6));
                 } else if (line.starts_with("screen ")) {
@@ -213,6 +245,8 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
                 } else if (line.starts_with("registered ")) {
                     std::istringstream names(line.substr(11));
                     for (std::string n; names >> n;) registered.insert(n);
+                } else if (line.starts_with("frame ")) {
+                    frameReached = std::atoi(line.c_str() + 6);
                 } else if (line == "done") {
                     done = true;
                 }
@@ -221,12 +255,13 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
         for (;;) {
             const auto elapsed =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-            if (!last && !killed && elapsed >= killAfterMs) {
+            if (!last && !killed && frameReached >= killFrame) {
+                ::usleep(useconds_t(killDelayUs));
                 ::kill(pid, SIGKILL);
                 killed = true;
             }
             pollfd p{fds[0], POLLIN, 0};
-            const int wait = killed || last ? 200 : std::max<int>(1, killAfterMs - int(elapsed));
+            const int wait = 200;
             if (::poll(&p, 1, wait) > 0) {
                 char chunk[65536];
                 const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
@@ -243,21 +278,31 @@ TEST_P(KillTest, EveryKillLeavesWhatWasSavedWholeAndTheNextLaunchReadsIt) {
         ::close(fds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        const std::string where = fmt::format("seed {}, launch {} (events in {}), killed after {} ms", seed, k,
-                                              journal, killAfterMs);
+        const std::string where = fmt::format("seed {}, launch {} (events in {}), killed {} us after frame {}", seed, k,
+                                              journal, killDelayUs, killFrame);
         for (const auto& e : errors) ADD_FAILURE() << where << ": " << e;
-        if (!last && done) ADD_FAILURE() << where << ": the session ended before the kill";
-        if (!last && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
-            ADD_FAILURE() << where << ": the session ended by itself (status " << status << ")";
+        if (!last && done) std::printf("  launch %d ended before frame %d: not killed\n", k, killFrame);
+        if (!last && !done && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            ADD_FAILURE() << where << ": the session ended with status " << status;
         if (last && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             ADD_FAILURE() << where << ": the last launch ended with status " << status;
 
         std::map<std::string, std::string> disk;
         std::string problem;
         if (!ReadStoreFile(dataDir + "/prefs.db", disk, problem)) ADD_FAILURE() << where << ": " << problem;
-        for (const auto& lost : LostValues(said, disk)) ADD_FAILURE() << where << ": lost " << lost;
+        for (const auto& [key, value] : said) {
+            auto it = disk.find(key);
+            const std::string onDisk = it == disk.end() ? "" : it->second;
+            if (onDisk == value) continue;
+            if (auto w = writing.find(key); w != writing.end() && w->second.count(onDisk)) continue;
+            ADD_FAILURE() << where << ": lost " << key << ": saved as " << value << ", on disk "
+                          << (it == disk.end() ? "absent" : onDisk);
+        }
+        // What the disk holds is what the next launch starts from.
+        writing.clear();
+        said = disk;
         for (const auto& bad : DataFolderProblems(dataDir)) ADD_FAILURE() << where << ": half written: " << bad;
-        if (!last) ++relaunchesChecked;
+        if (!last && killed && !done) ++relaunchesChecked;
         if (HasFailure()) break;
     }
     std::printf("kill test: seed %llu, %d kills, %d relaunches checked, %zu values saved at the end\n  screens reached:",

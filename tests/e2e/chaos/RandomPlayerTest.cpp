@@ -24,6 +24,7 @@ namespace {
 struct WindowSize {
     int width, height;
 };
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     const char* v = std::getenv(name);
