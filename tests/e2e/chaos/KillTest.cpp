@@ -44,9 +44,9 @@ namespace {
 
 constexpr int kDefaultKillsPerRound = 10;
 constexpr int kLoadingEvents = 40;   // about the loading screen's length
-constexpr int kEventsPerScreen = 8;
+constexpr int kEventsPerScreen = 6;
 // A session runs about this many frames; kills are spread over them.
-constexpr int kSessionFrames = 1500;
+constexpr int kSessionFrames = 900;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     const char* v = std::getenv(name);

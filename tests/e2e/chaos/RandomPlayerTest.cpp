@@ -56,8 +56,9 @@ TEST_P(RandomPlayerTest, PlaysEveryScreenWithoutAnErrorLineOrALoss) {
     const int events = int(EnvNumber("ATELIER_RANDOM_PLAYER_EVENTS", 1500));
     const char* replay = std::getenv("ATELIER_RANDOM_PLAYER_REPLAY");
     std::filesystem::create_directories(std::string(ATELIER_BINARY_DIR) + "/chaos");
-    const std::string journal =
-        fmt::format("{}/chaos/random_player_{}x{}_{}.input", ATELIER_BINARY_DIR, width, height, seed);
+    // A replay writes its events beside, never over, the file it reads.
+    const std::string journal = fmt::format("{}/chaos/random_player_{}x{}_{}{}.input", ATELIER_BINARY_DIR, width, height,
+                                            seed, replay && *replay ? ".replayed" : "");
 
     eng::LogCapture log;
     OwnedLedger ledger;
