@@ -34,8 +34,7 @@ void IntersitalAdListener::OnNotice(const sdk::AdNotice& n) {
     switch (n.kind) {
         case sdk::AdNoticeKind::Loaded: retryAttempt = 0; break;
         case sdk::AdNoticeKind::LoadFailed:
-            // No fill is retried with a back-off and costs the player nothing.
-            eng::Log::Warn(kTag, "当插播广告无法加载时触发");
+            eng::Log::Error(kTag, "当插播广告无法加载时触发");
             ++retryAttempt;
             AppLovinMaxSdk_->DelayLoadInterstitialAd(float(std::pow(2.0, std::min(6, retryAttempt))));
             break;

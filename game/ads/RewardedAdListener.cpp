@@ -38,8 +38,7 @@ void RewardedAdListener::OnNotice(const sdk::AdNotice& n) {
             retryAttempt = 0;
             break;
         case sdk::AdNoticeKind::LoadFailed: {
-            // No fill is retried with a back-off and costs the player nothing.
-            eng::Log::Warn(kTag, "当奖励广告加载失败时被解雇");
+            eng::Log::Error(kTag, "当奖励广告加载失败时被解雇");
             ++retryAttempt;
             AppLovinMaxSdk_->DelayLoadRewardedAd(float(std::pow(2.0, std::min(6, retryAttempt))));
             break;

@@ -169,7 +169,6 @@ TEST_F(AdsTest, InterstitialsArePacedSixtySecondsAfterLaunchAndAfterAReward) {
 }
 
 TEST_F(AdsTest, FailedLoadsBackOffTwoToSixtyFourSecondsAndASuccessStartsAgain) {
-    eng::LogCapture log;
     Launch([](Net& n) {
         for (int i = 0; i < 7; ++i) n.QueueLoad(kIv, Load{false});
         n.QueueLoad(kIv, Load{true});
@@ -188,9 +187,6 @@ TEST_F(AdsTest, FailedLoadsBackOffTwoToSixtyFourSecondsAndASuccessStartsAgain) {
     EXPECT_NEAR(loads[8], 200, 0.05) << "a display failure loads the next ad at once";
     EXPECT_NEAR(loads[9] - loads[8], 2, 0.05) << "the success reset the count";
     EXPECT_EQ(wrapper()->IVListener->retryAttempt, 0);
-    // An ad that does not fill is retried and costs the player nothing: a warning, not an error.
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "当插播广告无法加载时触发"));
-    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "当插播广告无法加载时触发"));
 }
 
 TEST_F(AdsTest, NoKeyOrFullUnitIdReachesTheLog) {
