@@ -39,7 +39,7 @@ void IntersitalAdListener::OnNotice(const sdk::AdNotice& n) {
             AppLovinMaxSdk_->DelayLoadInterstitialAd(float(std::pow(2.0, std::min(6, retryAttempt))));
             break;
         case sdk::AdNoticeKind::Hidden:
-            eng::Log::Info(kTag, "当插播广告被解雇时被解雇");
+            eng::Log::Error(kTag, "当插播广告被解雇时被解雇");
             LoadInterstitial();
             AppLovinMaxSdk_->Dismissed();
             break;
