@@ -19,8 +19,6 @@ void ScreenClickEffect::ShowRipple() {
     if (!Global::VM) return;
     // Any tap dismisses a guide that only points; a blocking one waits for its own target.
     if (!Storage::currGuideIsZhezhao) Global::VM->CloseView("GuideView");
-    // The ripple layer opens as the loading screen closes: a tap during loading leaves no ripple.
-    if (!Global::VM->isCreated(ClickEffView::kClassName)) return;
     clickView = dynamic_cast<ClickEffView*>(Global::VM->GetView(ClickEffView::kClassName));
     if (!clickView) return;
     eng::Node* root = clickView->node().Find(ClickEffView::kRootPath);

@@ -7,6 +7,7 @@
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewBase.hpp"
 #include "game/shell/ViewManager.hpp"
@@ -68,6 +69,17 @@ const std::vector<double> kClockJumps = {1, 59, 600, 3600, 6 * 3600, 86400, 8640
                                          -60, -3600, -86400};
 
 }  // namespace
+
+bool IsErrorLineOfNormalPlay(const std::string& message) {
+    static const char* const kNormal[] = {"ClickEffView界面没有创建", "当插播广告被解雇时被解雇", "当奖励广告加载失败时被解雇",
+                                          "当插播广告无法加载时触发"};
+    for (const char* line : kNormal)
+        if (message == line) return true;
+    if (!Global::HUB || !Global::VM) return false;
+    for (const auto& config : Global::HUB->_viewCache)
+        if (!Global::VM->IsRegister(config._view) && message == config._view + "界面没有注册") return true;
+    return false;
+}
 
 RandomPlayer::RandomPlayer(eng::Harness& harness, Options options)
     : h_(harness), options_(std::move(options)), rng_(options_.seed) {

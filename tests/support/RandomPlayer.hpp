@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+/// Whether an Error line is one the game writes by its own definition in play that goes as it
+/// should: a screen GameHub.json lists but whose template is not made yet, a tap before the ripple
+/// layer opens (during loading), an ad that closed or did not fill. Any other Error line is a fault.
+bool IsErrorLineOfNormalPlay(const std::string& message);
+
 /// A seeded random player on the whole game booted in a harness: taps (mostly on buttons, toggles
 /// and fields that a tap would reach now, found by walking the scene), drags, the back key and
 /// other keys, typed text, a second finger, window resizes, wall-clock jumps, waits, relaunches, and

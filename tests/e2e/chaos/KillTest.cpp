@@ -12,7 +12,6 @@
 #include "engine/io/Prefs.hpp"
 #include "game/GameBoot.hpp"
 #include "game/data/DressConfig.hpp"
-#include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/DataFolderCheck.hpp"
@@ -126,11 +125,7 @@ std::string Unescape(const std::string& s) {
         for (; linesSeen < lines.size(); ++linesSeen) {
             const auto& l = lines[linesSeen];
             if (l.level != eng::LogLevel::Error) continue;
-            bool notBuilt = false;
-            if (Global::HUB && Global::VM)
-                for (const auto& config : Global::HUB->_viewCache)
-                    notBuilt |= !Global::VM->IsRegister(config._view) && l.message == config._view + "界面没有注册";
-            if (!notBuilt) Send(fd, fmt::format("error [{}] {}", l.tag, l.message));
+            if (!IsErrorLineOfNormalPlay(l.message)) Send(fd, fmt::format("error [{}] {}", l.tag, l.message));
         }
         return true;
     };

@@ -1,10 +1,10 @@
 // Our own random player on the whole game, at three window sizes: a fixed seed and a short run
-// here (scripts/random-player.sh plays it long, with any seed). Any error line, sanitizer report or
+// here (scripts/random-player.sh plays it long, with any seed). Any error line (but those the game
+// writes in normal play: IsErrorLineOfNormalPlay), sanitizer report or
 // lost possession fails the run, and the failure names the seed and the file of events to replay:
 //   ATELIER_RANDOM_PLAYER_SEED=N ATELIER_RANDOM_PLAYER_EVENTS=N   another seed or length
 //   ATELIER_RANDOM_PLAYER_REPLAY=<file>                           the events of a run, again
 #include "engine/core/Log.hpp"
-#include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -29,15 +29,6 @@ void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
-}
-
-/// A screen GameHub.json lists whose template is not made yet: the game says so when it asks for
-/// it, and that is not a fault of what is played here.
-bool NotBuiltYet(const std::string& message) {
-    if (!Global::HUB || !Global::VM) return false;
-    for (const auto& config : Global::HUB->_viewCache)
-        if (!Global::VM->IsRegister(config._view) && message == config._view + "界面没有注册") return true;
-    return false;
 }
 
 class RandomPlayerTest : public GameTest, public ::testing::WithParamInterface<WindowSize> {
@@ -70,7 +61,7 @@ TEST_P(RandomPlayerTest, PlaysEveryScreenWithoutAnErrorLineOrALoss) {
         const auto lines = log.Lines();
         for (; linesSeen < lines.size(); ++linesSeen) {
             const auto& line = lines[linesSeen];
-            if (line.level != eng::LogLevel::Error || NotBuiltYet(line.message)) continue;
+            if (line.level != eng::LogLevel::Error || IsErrorLineOfNormalPlay(line.message)) continue;
             problems.push_back(fmt::format("error line [{}] {}", line.tag, line.message));
         }
         return problems.empty();
