@@ -61,6 +61,7 @@ struct State {
     bool durable = false;
     bool memoryOnly = false;  // Open failed: values live in memory for this run (logged once there)
     bool warnedUnopened = false;
+    Prefs::WriteWatcher watcher;
 };
 
 State& S() {
@@ -329,7 +330,7 @@ bool Step(State& s, sqlite3_stmt* stmt, std::string_view key, const char* action
 }
 
 template <class Bind>
-bool Store(std::string_view key, Kind kind, Bind bind, std::size_t valueSize = 0) {
+bool Store(std::string_view key, Kind kind, Bind bind, std::string_view valueText, std::size_t valueSize = 0) {
     auto& s = S();
     constexpr std::size_t kLimit = 512u << 20;  // far beyond any real value, well inside SQLite's int sizes
     if (key.size() > kLimit || valueSize > kLimit) {
@@ -340,6 +341,7 @@ bool Store(std::string_view key, Kind kind, Bind bind, std::size_t valueSize = 0
         if (s.everOpened && !s.memoryOnly) Log::Error(kTag, fmt::format("key {} not stored: the store is closed", key));
         return false;
     }
+    if (s.watcher) s.watcher(key, valueText);
     sqlite3_bind_text(s.upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(s.upsert, 2, int(kind));
     bind(s.upsert);
@@ -423,7 +425,8 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 bool Prefs::SetInt(std::string_view key, int value) {
     const Entry* old = Find(key);
     if (old && old->stored && old->kind == Kind::Int && old->i == value) return true;
-    bool ok = Store(key, Kind::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+    bool ok = Store(key, Kind::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); },
+                    S().watcher ? IntText(value) : std::string());
     Entry& entry = Slot(key);
     entry.kind = Kind::Int;
     entry.i = value;
@@ -436,7 +439,8 @@ bool Prefs::SetFloat(std::string_view key, float value) {
     const Entry* old = Find(key);
     // Bitwise, so that -0 replaces 0 and a NaN is not written again and again.
     if (old && old->stored && old->kind == Kind::Float && std::memcmp(&old->f, &value, sizeof value) == 0) return true;
-    bool ok = Store(key, Kind::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, double(value)); });
+    bool ok = Store(key, Kind::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, double(value)); },
+                    S().watcher ? FloatText(value) : std::string());
     Entry& entry = Slot(key);
     entry.kind = Kind::Float;
     entry.f = value;
@@ -451,7 +455,7 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
     bool ok = Store(
         key, Kind::String,
         [value](sqlite3_stmt* stmt) { sqlite3_bind_text(stmt, 3, value.data(), int(value.size()), SQLITE_STATIC); },
-        value.size());
+        S().watcher ? StringText(value) : std::string(), value.size());
     Entry& entry = Slot(key);
     entry.kind = Kind::String;
     entry.s.assign(value);
@@ -468,6 +472,7 @@ bool Prefs::DeleteKey(std::string_view key) {
     if (it == s.cache.end()) return true;
     bool ok = false;
     if (s.db) {
+        if (s.watcher) s.watcher(key, "");
         sqlite3_bind_text(s.remove, 1, key.data(), int(key.size()), SQLITE_STATIC);
         ok = Step(s, s.remove, key, "delete");
     }
@@ -479,9 +484,31 @@ bool Prefs::DeleteAll() {
     auto& s = S();
     WarnUnopened(s);
     bool ok = false;
-    if (s.db) ok = Step(s, s.removeAll, "(all)", "delete");
+    if (s.db) {
+        if (s.watcher) s.watcher("", "*");
+        ok = Step(s, s.removeAll, "(all)", "delete");
+    }
     s.cache.clear();
     return ok;
 }
+
+std::map<std::string, std::string> Prefs::DurableValues() {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, entry] : S().cache) {
+        if (!entry.stored) continue;
+        switch (entry.kind) {
+            case Kind::Int: out.emplace(key, IntText(entry.i)); break;
+            case Kind::Float: out.emplace(key, FloatText(entry.f)); break;
+            case Kind::String: out.emplace(key, StringText(entry.s)); break;
+        }
+    }
+    return out;
+}
+
+void Prefs::WatchWrites(WriteWatcher watcher) { S().watcher = std::move(watcher); }
+
+std::string Prefs::IntText(long long value) { return fmt::format("i:{}", value); }
+std::string Prefs::FloatText(float value) { return std::isnan(value) ? "f:nan" : fmt::format("f:{}", value); }
+std::string Prefs::StringText(std::string_view value) { return fmt::format("s:{}", value); }
 
 }  // namespace eng

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,20 @@ public:
     /// Deleting a key that is absent does nothing. False when the delete could not be stored.
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
+
+    /// Every key whose last write reached the disk (or that was read from it), with its value as
+    /// ValueText gives it: what the game has been told is saved. Empty when nothing was opened.
+    static std::map<std::string, std::string> DurableValues();
+    /// The text DurableValues uses for a value of the store's form: type 0 integer, 1 float, 2 text
+    /// ("i:5", "f:0.25", "s:Mia"); a float is written in the shortest form that reads back exactly.
+    static std::string IntText(long long value);
+    static std::string FloatText(float value);
+    static std::string StringText(std::string_view value);
+    /// Called just before each write reaches the database, with the key and the value as ValueText
+    /// gives it ("" for a delete, "*" for a delete of everything): a process killed during the write
+    /// leaves the old value or this one. Empty to stop (tests that kill the game).
+    using WriteWatcher = std::function<void(std::string_view key, std::string_view valueText)>;
+    static void WatchWrites(WriteWatcher watcher);
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "game/character/RoleBody.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
+#include "game/dressup/DressUpView.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
@@ -136,6 +137,15 @@ void RoleEdit::OnDeleteCallback() {
     ask->Callback = [self, id](const std::string& answer) {
         if (answer != LanguageConfig::GetTextOrEmpty(kConfirm)) return;
         eng::Log::Info(kTag, "点击了yes按钮啊");
+        // The studio can open on this card while the question is still up (an edit tapped just
+        // before the delete): a card being dressed is kept, or the studio would save into nothing.
+        if (Global::VM && Global::VM->isCreated(DressUpView::kClassName)) {
+            auto* studio = dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName));
+            if (studio && studio->GetStatu() == ViewStatu::开启 && studio->Data() && studio->Data()->ID == id) {
+                eng::Log::Info(kTag, fmt::format("card {} is open in the studio; it is kept", id));
+                return;
+            }
+        }
         PlaySound(Audio::del);
         const bool removed = Storage::RemoveRoleEditDataByID(id);
         // The cell may have been taken back into its pool while the question was open.

@@ -79,9 +79,17 @@ void RoleEditBar::OnItemEdit(RoleEdit* item) {
 
 void RoleEditBar::OnItemDelete(bool success, RoleEdit* item) {
     if (_data && _data->OnDeleteCallBack) _data->OnDeleteCallBack(success, item);
-    if (!success || !item) return;
-    std::erase_if(_list_item, [item](const eng::Ref<RoleEdit>& r) { return r.Get() == item || !r; });
-    roleEdirPool.Collect(item);
+    if (!success || !item || !item->Data()) return;
+    // The question may be answered after the bar closed or was shown again: the cell it was asked
+    // from is then parked in the pool, or shows another card. The cell to take back is the one
+    // showing the deleted card now, if any.
+    const std::int32_t id = item->Data()->ID;
+    RoleEdit* shown = nullptr;
+    for (const auto& ref : _list_item)
+        if (RoleEdit* cell = ref.Get(); cell && cell->Data() && cell->Data()->ID == id && roleEdirPool.IsHandedOut(cell->nodePtr()))
+            shown = cell;
+    std::erase_if(_list_item, [shown](const eng::Ref<RoleEdit>& r) { return !r || (shown && r.Get() == shown); });
+    if (shown) roleEdirPool.Collect(shown);
     OnFreshItemDelete();
 }
 

@@ -393,3 +393,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HomeAtSize, ::testing::Values(WindowSize{720, 12
                          });
 
 }  // namespace
+
+namespace {
+
+// The delete question can outlive the cells it was asked from: home may close, or be shown again
+// with new cells, while it is open. A yes then removes the card, and its cell if one is shown.
+TEST_F(HomeScreenTest, ADeleteAnsweredAfterHomeClosedOrWasShownAgainRemovesThatCard) {
+    for (const bool showAgain : {false, true}) {
+        SCOPED_TRACE(showAgain ? "home shown again" : "home closed");
+        if (showAgain) {
+            NewProcess();
+            OpenStore();
+            eng::Prefs::DeleteAll();
+        }
+        PastFirstRunToday();
+        Storage::createRoleCount(2);
+        Storage::IsOpenedSignInView(true);
+        Storage::IsOpenedNoticesView(true);
+        Boot();
+        for (int i = 0; i < 2; ++i) Storage::AddRoleEditData();
+        ReopenHome();
+        const auto ids = Storage::GetAllRoleEditIdList();
+        ASSERT_EQ(ids.size(), 3u);
+        const std::int32_t doomed = ids[1];
+        ASSERT_TRUE(DeleteShown(doomed));
+        ASSERT_TRUE(h().TapNode(Card(doomed)->btnDelete->node()));
+        h().StepSeconds(0.7f);
+        ASSERT_TRUE(Global::VM->isCreated("PromptBoxView"));
+        Global::VM->CloseView(HomeView::kClassName);
+        h().Step();
+        if (showAgain) {
+            // Cells come back in another order: the one asked from now shows another card.
+            Storage::CurSelectRoleEditID(ids[2]);
+            Global::VM->OpenView(HomeView::kClassName);
+            h().Step();
+        }
+
+        eng::LogCapture log;
+        ASSERT_TRUE(h().Tap("GameHub/PopUI/PromptBoxView/panel/btn2"));
+        h().StepSeconds(0.5f);
+        for (const auto& l : log.Lines()) EXPECT_NE(l.level, eng::LogLevel::Error) << l.message;
+        EXPECT_EQ(Storage::GetRoleEditData(doomed), nullptr);
+        EXPECT_EQ(Storage::GetAllRoleEditIdList(), (std::vector<std::int32_t>{ids[0], ids[2]}));
+        if (!showAgain) ReopenHome();
+        EXPECT_EQ(Card(doomed), nullptr) << "the card's cell goes with it";
+        EXPECT_EQ(Bar()->Items().size(), 2u);
+        EXPECT_NE(Card(ids[0]), nullptr);
+        EXPECT_NE(Card(ids[2]), nullptr);
+    }
+}
+
+}  // namespace
