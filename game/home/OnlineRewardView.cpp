@@ -29,7 +29,8 @@ namespace {
 constexpr const char* kTag = "OnlineRewardView";
 
 bool IsOpen(const char* name) {
-    ViewBase* v = Global::VM ? Global::VM->GetView(name) : nullptr;
+    // A screen never made is not open: asking the manager for it would log a missing screen.
+    ViewBase* v = Global::VM && Global::VM->isCreated(name) ? Global::VM->GetView(name) : nullptr;
     return v && v->GetStatu() == ViewStatu::开启;
 }
 }  // namespace
@@ -211,7 +212,9 @@ void OnlineRewardView::ShowGetTheSetView(std::int32_t suitid) {
 
 std::int32_t OnlineRewardView::WearTargetCard(const OnlineRewardViewData* data) {
     if (data && data->dressUpdataId != 0) return data->dressUpdataId;
-    if (auto* studio = Global::VM ? dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName)) : nullptr;
+    if (auto* studio = Global::VM && Global::VM->isCreated(DressUpView::kClassName)
+                           ? dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName))
+                           : nullptr;
         studio && studio->GetStatu() == ViewStatu::开启 && studio->Data())
         return studio->Data()->ID;
     return Storage::CurSelectRoleEditID();

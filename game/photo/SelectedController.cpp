@@ -157,7 +157,9 @@ void SelectedController::OnBtnMirror() {
 void SelectedController::OnBtnDel() {
     DecorateItem* owner = Owner();
     if (!owner || !owner->Data() || !owner->Data()->isTouch) return;
-    auto* studio = Global::VM ? dynamic_cast<PhotoView*>(Global::VM->GetView(PhotoView::kClassName)) : nullptr;
+    auto* studio = Global::VM && Global::VM->isCreated(PhotoView::kClassName)
+                       ? dynamic_cast<PhotoView*>(Global::VM->GetView(PhotoView::kClassName))
+                       : nullptr;
     if (studio && studio->GetStatu() == ViewStatu::开启) {
         studio->RemoveSticker(owner);
         return;

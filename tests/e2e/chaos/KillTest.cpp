@@ -15,6 +15,7 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/DataFolderCheck.hpp"
+#include "sdk/device/FakeDevice.hpp"
 #include "tests/support/GameStatics.hpp"
 #include "tests/support/OwnedLedger.hpp"
 #include "tests/support/RandomPlayer.hpp"
@@ -95,7 +96,8 @@ std::string Unescape(const std::string& s) {
 [[noreturn]] void RunSession(int fd, const std::string& dataDir, std::uint64_t seed, int eventsEach, bool endAfterWalk,
                              const std::string& journal) {
     eng::Log::SetEcho(false);
-    StartGameProcess(false);
+    // A desktop has a pictures folder for the photos a player copies out: so does this session.
+    StartGameProcess(false)->cameraFolder = dataDir + "/Pictures/Game";
     eng::Harness::Options options;
     options.dataDir = dataDir;
     const int sizes[3][2] = {{720, 1280}, {1080, 1920}, {1536, 2048}};

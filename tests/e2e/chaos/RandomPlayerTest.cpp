@@ -72,11 +72,14 @@ TEST_P(RandomPlayerTest, PlaysEveryScreenWithoutAnErrorLineOrALoss) {
     options.relaunch = [&] {
         for (auto& p : ledger.Check(h().dataDir())) problems.push_back("before a relaunch, " + p);
         Relaunch();
+        device().cameraFolder = h().dataDir() + "/Pictures/Game";
         for (auto& p : ledger.Check(h().dataDir())) problems.push_back("after a relaunch, " + p);
     };
     RandomPlayer player(h(), options);
 
     Boot();
+    // A desktop has a pictures folder for the photos a player copies out.
+    device().cameraFolder = h().dataDir() + "/Pictures/Game";
     if (replay && *replay) {
         std::ifstream in(replay);
         ASSERT_TRUE(in) << "cannot read " << replay;
