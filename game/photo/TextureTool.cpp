@@ -443,10 +443,10 @@ void TextureTool::LoadLocalImage(eng::Image* img, const std::string& filename, L
     std::shared_ptr<eng::Sprite> sprite;
     std::string message, error;
     if (!bytes || bytes->empty()) {
-        message = "存储字符为空:" + filename;
+        message = std::string(kNoPhotoFile) + filename;
         eng::Log::Error(kTag, message);
     } else if (!(sprite = PhotoSprite(*bytes, error))) {
-        message = "Sprite为空:" + filename;
+        message = std::string(kNoPhotoPicture) + filename;
         eng::Log::Error(kTag, fmt::format("{} ({})", message, error));
     } else {
         message = "正常又合适:" + filename;

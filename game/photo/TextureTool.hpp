@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     /// Reads the stored photo named by the file name of `filename`; `cb(img, sprite, message)` with
     /// "存储字符为空:" / "Sprite为空:" / "正常又合适:" + filename. Delivered before returning.
     void LoadLocalImage(eng::Image* img, const std::string& filename, LocalImageCallback cb);
+    /// The openings of LoadLocalImage's messages when no picture came: no stored bytes, bytes that
+    /// are no picture.
+    static constexpr std::string_view kNoPhotoFile = "存储字符为空:";
+    static constexpr std::string_view kNoPhotoPicture = "Sprite为空:";
     /// Copies the stored photo into the camera folder (when not there yet) and tells the device's
     /// media library; then `cb()`. Only the file name of `fileName` is used: the copy always goes
     /// into the camera folder.

@@ -197,14 +197,36 @@ TEST_F(GalleryTest, ASharedFileStaysAndAMissingOneShowsItsMessage) {
     ASSERT_TRUE(g);
     auto slots = Slots(g);
 
+    // The player reads what happened in their language; the log keeps the game's line with the path.
     eng::LogCapture log;
     ASSERT_TRUE(h().TapNode(slots[2]->node()));
     h().Step();
     ASSERT_TRUE(g->goPicture->activeSelf());
-    EXPECT_EQ(g->txtPic->text(), "存储字符为空:" + lost.localPath);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "存储字符为空:"));
+    EXPECT_EQ(g->txtPic->text(), LanguageConfig::GetTextOrEmpty("10380"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "存储字符为空:" + lost.localPath));
     ASSERT_TRUE(Capture("gallery_missing_file.png"));
     ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    Global::langID = LangID::德文;
+    ASSERT_TRUE(h().TapNode(slots[2]->node()));
+    h().Step();
+    EXPECT_EQ(g->txtPic->text(), "Die Datei dieses Fotos wurde nicht gefunden");
+    ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    Global::langID = LangID::英文;
+    // A file that is there but holds no picture says so.
+    const std::string garbage = "not a picture";
+    ASSERT_TRUE(eng::Files::Write("gm43.jpg", garbage.data(), garbage.size()));
+    lost.localPath = "/storage/emulated/0/DCIM/Game/gm43.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(lost));
+    Global::VM->CloseView("GalleryView");
+    g = OpenGallery();
+    ASSERT_TRUE(g);
+    slots = Slots(g);
+    ASSERT_TRUE(h().TapNode(slots[3]->node()));
+    h().Step();
+    EXPECT_EQ(g->txtPic->text(), LanguageConfig::GetTextOrEmpty("10381"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Sprite为空:" + lost.localPath));
+    ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    ASSERT_TRUE(Storage::DeletePhoto(lost));
 
     const std::string file = TextureTool::GetSavePath(one->localPath);
     ASSERT_TRUE(h().TapNode(slots[0]->node()));
