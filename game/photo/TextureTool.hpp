@@ -18,6 +18,7 @@ namespace eng {
 class Image;
 class Node;
 class Texture;
+struct PixelBuffer;
 }  // namespace eng
 
 /// The game's picture utility: catalogue pictures by name (packed with the game, from the local
@@ -94,6 +95,8 @@ public:
 
     /// Decodes encoded picture bytes (PNG, JPEG) into a whole-texture picture; null when they do
     /// not decode or declare more pixels than one texture holds (logged, before any decoding).
+    /// The bytes a photo's finish callback receives are not decoded while it runs: the picture is
+    /// made from the very pixels they were encoded from.
     std::shared_ptr<eng::Sprite> GetSpriteByFiLeBytes(const eng::Bytes& bytes);
 
     // Photos.
@@ -195,5 +198,11 @@ private:
     int serverRequests_ = 0;
     std::uint64_t lastFileTime_ = 0;
     std::vector<std::string> photosBeingWritten_;
+    /// The photo whose finish callback is running: its bytes and the opaque pixels they encode.
+    struct Developed {
+        const eng::Bytes* bytes = nullptr;
+        std::shared_ptr<const eng::PixelBuffer> pixels;
+    };
+    Developed developed_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
