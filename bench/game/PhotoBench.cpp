@@ -97,6 +97,9 @@ struct PhotoScene {
         auto* dress = Global::GetData<DressConfig>();
         for (int i = 0; i < 3; ++i) v->OnClickedSticker(dress->GetDataByID(stickers[std::size_t(i)]), true);
         Settle();
+        // The player taps on a studio that has been on screen: its first drawing (the first
+        // composite of the character, the first upload of every picture) lies before the tap.
+        for (int i = 0; i < 3; ++i) Frame();
         return v;
     }
     void ClearPhotos() {

@@ -344,6 +344,10 @@ void RoleBody::OnPieceArrived(const std::shared_ptr<DressCall>& call, eng::Ref<C
     if (call->primp != PrimpType::DressUp) return;
     if (call->superseded) return;
     OnAdaptPart(call->gty, call->id, false);
+    // The shine answers the player putting something on. A character redrawn for a photo or a
+    // gallery thumbnail is shown as it was: a highlight would pale the garments' own colours
+    // there, and the camera would keep it.
+    if (_data && _data->primpType == PrimpType::Album) return;
     ShowShineEffect(call->gty, call->effIndex);
 }
 

@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kTag = "GalleryView";
 
+constexpr std::int32_t kMissingPhotoText = 10380;
+constexpr std::int32_t kUnreadablePhotoText = 10381;
+
 std::string Text(std::int32_t code) { return LanguageConfig::GetTextOrEmpty(std::to_string(code)); }
 
 }  // namespace
@@ -156,7 +159,10 @@ void GalleryView::ShowPicView(PhotoItem* item) {
                 img->preserveAspect = true;
                 img->node().SetActive(true);
             } else if (v->txtPic) {
-                v->txtPic->SetText(message);
+                // The message names the file for the log, in the game's own words; the player
+                // reads what happened in their language.
+                const bool damaged = message.starts_with(TextureTool::kNoPhotoPicture);
+                v->txtPic->SetText(Text(damaged ? kUnreadablePhotoText : kMissingPhotoText));
             }
         });
 }

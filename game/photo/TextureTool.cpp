@@ -10,6 +10,7 @@
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
@@ -310,6 +311,11 @@ void TextureTool::FinishFetch(const std::shared_ptr<Fetch>& fetch, std::shared_p
 }
 
 std::shared_ptr<eng::Sprite> TextureTool::GetSpriteByFiLeBytes(const eng::Bytes& bytes) {
+    if (developed_.pixels && &bytes == developed_.bytes) {
+        eng::DecodedPicture picture;
+        picture.packed = developed_.pixels;
+        if (auto sprite = eng::SpriteFromDecoded(picture, "photo", nullptr)) return sprite;
+    }
     std::string error;
     auto sprite = PhotoSprite(bytes, error);
     if (!sprite) eng::Log::Error(kTag, fmt::format("照片数据无法解码: {}", error));
@@ -387,6 +393,7 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, eng::Ref<eng::Node> s
         int w = 0, h = 0;
         std::string fullPath;
         eng::Bytes png;
+        std::shared_ptr<eng::PixelBuffer> shown;
         bool ok = false;
         std::string error;
     };
@@ -421,7 +428,15 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, eng::Ref<eng::Node> s
     eng::DecodeQueue::Run(
         [photo] {
             if (!EncodePhoto(photo->rgba, photo->w, photo->h, photo->png, photo->error)) return;
-            photo->rgba = {};
+            // The developed photo shows these pixels: over black, as they were encoded, a
+            // premultiplied pixel is its own colour. Decoding the file again on the main loop
+            // would only give them back.
+            auto shown = std::make_shared<eng::PixelBuffer>();
+            shown->width = photo->w;
+            shown->height = photo->h;
+            shown->rgba = std::move(photo->rgba);
+            for (size_t i = 3; i < shown->rgba.size(); i += 4) shown->rgba[i] = 255;
+            photo->shown = std::move(shown);
             photo->ok = eng::Files::WriteAt(photo->fullPath, photo->png);
             if (!photo->ok) photo->error = "cannot write " + photo->fullPath;
         },
@@ -432,7 +447,11 @@ eng::Task TextureTool::CaptureScreenshot(std::string path, eng::Ref<eng::Node> s
                 if (finishcb) finishcb(path, nullptr);
                 return;
             }
-            if (finishcb) finishcb(path, &photo->png);
+            if (!finishcb) return;
+            TextureTool* tool = alive.expired() ? nullptr : instance;
+            if (tool) tool->developed_ = {&photo->png, photo->shown};
+            finishcb(path, &photo->png);
+            if (tool && !alive.expired()) tool->developed_ = {};
         });
 }
 
@@ -443,10 +462,10 @@ void TextureTool::LoadLocalImage(eng::Image* img, const std::string& filename, L
     std::shared_ptr<eng::Sprite> sprite;
     std::string message, error;
     if (!bytes || bytes->empty()) {
-        message = "存储字符为空:" + filename;
+        message = std::string(kNoPhotoFile) + filename;
         eng::Log::Error(kTag, message);
     } else if (!(sprite = PhotoSprite(*bytes, error))) {
-        message = "Sprite为空:" + filename;
+        message = std::string(kNoPhotoPicture) + filename;
         eng::Log::Error(kTag, fmt::format("{} ({})", message, error));
     } else {
         message = "正常又合适:" + filename;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace eng {
 class Image;
 class Node;
 class Texture;
+struct PixelBuffer;
 }  // namespace eng
 
 /// The game's picture utility: catalogue pictures by name (packed with the game, from the local
@@ -93,6 +95,8 @@ public:
 
     /// Decodes encoded picture bytes (PNG, JPEG) into a whole-texture picture; null when they do
     /// not decode or declare more pixels than one texture holds (logged, before any decoding).
+    /// The bytes a photo's finish callback receives are not decoded while it runs: the picture is
+    /// made from the very pixels they were encoded from.
     std::shared_ptr<eng::Sprite> GetSpriteByFiLeBytes(const eng::Bytes& bytes);
 
     // Photos.
@@ -108,6 +112,10 @@ public:
     /// Reads the stored photo named by the file name of `filename`; `cb(img, sprite, message)` with
     /// "存储字符为空:" / "Sprite为空:" / "正常又合适:" + filename. Delivered before returning.
     void LoadLocalImage(eng::Image* img, const std::string& filename, LocalImageCallback cb);
+    /// The openings of LoadLocalImage's messages when no picture came: no stored bytes, bytes that
+    /// are no picture.
+    static constexpr std::string_view kNoPhotoFile = "存储字符为空:";
+    static constexpr std::string_view kNoPhotoPicture = "Sprite为空:";
     /// Copies the stored photo into the camera folder (when not there yet) and tells the device's
     /// media library; then `cb()`. Only the file name of `fileName` is used: the copy always goes
     /// into the camera folder.
@@ -190,5 +198,11 @@ private:
     int serverRequests_ = 0;
     std::uint64_t lastFileTime_ = 0;
     std::vector<std::string> photosBeingWritten_;
+    /// The photo whose finish callback is running: its bytes and the opaque pixels they encode.
+    struct Developed {
+        const eng::Bytes* bytes = nullptr;
+        std::shared_ptr<const eng::PixelBuffer> pixels;
+    };
+    Developed developed_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include "engine/app/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "game/shell/Global.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "sdk/device/Device.hpp"
 
 #include <cctype>
@@ -83,6 +84,7 @@ void GameHub::Awake() {
     std::string tag = sdk::Device::Get().LocaleTag();
     eng::Log::Debug("GameHub", "安卓的当前语言：" + LanguageKey(tag));
     Global::langID = LanguageOfTag(tag);
+    sdk::Device::SetMessageShower([](const std::string& text, float seconds) { ToastTip::Say(text, seconds); });
 }
 
 void GameHub::Start() {
@@ -98,6 +100,7 @@ void GameHub::LateUpdate() {
 void GameHub::OnDestroy() {
     // The manager's layers live under this object; a new scene root needs a new manager.
     if (Global::HUB == this) {
+        sdk::Device::SetMessageShower(nullptr);
         Global::HUB = nullptr;
         Global::VM = nullptr;
         ViewManager::Reset();

@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <algorithm>
+
 void ToastTip::Awake() {
     eng::Node* panel = node().Find(panelPath);
     eng::Node* text = node().Find(textPath);
@@ -26,7 +28,7 @@ void ToastTip::Awake() {
     current_ = eng::Ref<ToastTip>(this);
 }
 
-void ToastTip::Show(const std::string& text) {
+void ToastTip::Show(const std::string& text, float seconds) {
     eng::Node* panel = panel_.Get();
     eng::Text* label = label_.Get();
     eng::CanvasGroup* group = group_.Get();
@@ -36,10 +38,11 @@ void ToastTip::Show(const std::string& text) {
     group->alpha = 1;
     panel->SetActive(true);
     eng::Ref<ToastTip> self(this);
+    const float fade = std::clamp(seconds, 0.f, kFadeSeconds);
     // Real time: the message reads the same whatever the game's time scale.
     fade_ = eng::Tween::NewSequence()
-                ->AppendInterval(kHoldSeconds)
-                ->Append(eng::Tween::FadeTo(group, 0, kFadeSeconds))
+                ->AppendInterval(std::max(0.f, seconds - fade))
+                ->Append(eng::Tween::FadeTo(group, 0, fade))
                 ->AppendCallback([self] {
                     if (ToastTip* t = self.Get()) t->Hide();
                 });
@@ -58,7 +61,7 @@ std::string ToastTip::Shown() const {
     return panel && label && panel->activeSelf() ? label->text() : std::string();
 }
 
-bool ToastTip::Say(const std::string& text) {
+bool ToastTip::Say(const std::string& text, float seconds) {
     if (text.empty()) {
         eng::Log::Warn(kClassName, "an empty message is not shown");
         return false;
@@ -68,6 +71,6 @@ bool ToastTip::Say(const std::string& text) {
         eng::Log::Info(kClassName, "no toast to show: " + text);
         return false;
     }
-    toast->Show(text);
+    toast->Show(text, seconds);
     return true;
 }

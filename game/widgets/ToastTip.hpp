@@ -26,13 +26,14 @@ public:
 
     void Awake() override;
 
-    /// Shows `text` from its start, replacing a message still on screen.
-    void Show(const std::string& text);
+    /// Shows `text` from its start, replacing a message still on screen; `seconds` is the whole
+    /// time it is seen, its fade included.
+    void Show(const std::string& text, float seconds = kHoldSeconds + kFadeSeconds);
     /// The text on screen; "" when none shows.
     std::string Shown() const;
 
     /// Shows `text` on the toast in use. False (logged) when there is none or `text` is empty.
-    static bool Say(const std::string& text);
+    static bool Say(const std::string& text, float seconds = kHoldSeconds + kFadeSeconds);
     /// The toast in use; null when none is.
     static ToastTip* Current() { return current_.Get(); }
 

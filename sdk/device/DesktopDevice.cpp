@@ -92,6 +92,8 @@ bool DesktopDevice::ShareFile(const std::string& path) {
 
 void DesktopDevice::ScanMedia(const std::string& path, const std::string& message) {
     eng::Log::Info(kTag, fmt::format("media scan of {} ({})", path, message));
+    // A phone tells the player the photo was saved; here the game's own notice does.
+    if (!message.empty()) ShowMessage(message, kScanMessageSeconds);
 }
 
 std::string DesktopDevice::CameraFolder() {

@@ -47,6 +47,21 @@ void Device::Install(std::unique_ptr<Device> device) { Current() = std::move(dev
 
 void Device::Reset() { Current().reset(); }
 
+namespace {
+Device::MessageShower& Shower() {
+    static Device::MessageShower shower;
+    return shower;
+}
+}  // namespace
+
+void Device::SetMessageShower(MessageShower shower) { Shower() = std::move(shower); }
+
+bool Device::ShowMessage(const std::string& text, float seconds) {
+    if (!Shower()) return false;
+    Shower()(text, seconds);
+    return true;
+}
+
 std::string Device::TagFromParts(std::string_view language, std::string_view region) {
     // Drop an encoding or modifier that slipped through ("en_US.UTF-8", "de_DE@euro").
     auto cut = [](std::string_view part) { return part.substr(0, part.find_first_of(".@")); };

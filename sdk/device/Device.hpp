@@ -43,6 +43,8 @@ public:
     /// Tells the media library that a picture was saved at `path`; `message` is shown to the player
     /// where the platform shows one.
     virtual void ScanMedia(const std::string& path, const std::string& message) = 0;
+    /// How long the result of a media scan stays on screen, as a phone's short notice does.
+    static constexpr float kScanMessageSeconds = 2.f;
     /// The folder where photos copied for the player go; "" when the device has none.
     virtual std::string CameraFolder() = 0;
     /// Puts `text` on the system clipboard. False (logged) when there is no clipboard.
@@ -65,6 +67,13 @@ public:
     static std::string TagFromParts(std::string_view language, std::string_view region);
     /// True for the schemes OpenUrl accepts.
     static bool IsOpenableUrl(std::string_view url);
+
+    /// How a device whose system shows no notices of its own (the desktop) puts a message on
+    /// screen for some seconds: the game installs its toast here while it runs; empty removes it.
+    using MessageShower = std::function<void(const std::string& text, float seconds)>;
+    static void SetMessageShower(MessageShower shower);
+    /// Shows `text` through the installed shower; false (and the text only in the log) without one.
+    static bool ShowMessage(const std::string& text, float seconds);
 
 protected:
     virtual std::string SystemLocaleTag() = 0;

@@ -28,6 +28,8 @@
 #include "game/shell/LoadingView.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/ToastTip.hpp"
+#include "sdk/device/DesktopDevice.hpp"
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/Pump.hpp"
 
@@ -296,6 +298,33 @@ TEST_F(PhotoPlayTest, P2_AFullGalleryAsksThenAnAlbumOpenedByAVideoTakesTheNextPh
     ASSERT_TRUE(TapIn("PhotoView", "btnSave"));
     ASSERT_TRUE(::PumpUntil(h(), [] { return Storage::PhotoCount() == 10; }));
     EXPECT_EQ(std::count(events.begin(), events.end(), "takePhoto"), 1);
+}
+
+// On a desktop nothing of the system tells the player that the photo reached the pictures folder:
+// the game's own notice shows the media scan's message, in the player's language, for 2 s.
+TEST_F(PhotoPlayTest, OnADesktopTheSavedPhotoIsToldForTwoSeconds) {
+    ASSERT_TRUE(ToDressUp());
+    ASSERT_TRUE(TapIn("DressUpView", "goUI/goBtnList/btnPhoto"));
+    h().Step(3);
+    auto* studio = dynamic_cast<PhotoView*>(Open("PhotoView"));
+    ASSERT_TRUE(studio);
+    ASSERT_TRUE(TapIn("PhotoView", "btnSave"));
+    ASSERT_TRUE(::PumpUntil(h(), [] { return Storage::PhotoCount() == 1; }));
+    h().StepSeconds(1.75f);
+    const std::string copy = studio->PhotoFilePath();
+    // The camera folder was decided with the first photo; the scan goes to this machine's device.
+    sdk::Device::Install(std::make_unique<sdk::DesktopDevice>());
+    ASSERT_TRUE(ToastTip::Current());
+    ASSERT_TRUE(h().TapNode(studio->BtnDownload->node()));
+    ASSERT_TRUE(::PumpUntil(h(), [] { return !ToastTip::Current()->Shown().empty(); }));
+    EXPECT_TRUE(eng::Files::ExistsAt(copy));
+    const std::string text = LanguageConfig::GetTextOrEmpty("10043");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(ToastTip::Current()->Shown(), text);
+    h().StepSeconds(1.9f);
+    EXPECT_EQ(ToastTip::Current()->Shown(), text);
+    h().StepSeconds(0.15f);
+    EXPECT_EQ(ToastTip::Current()->Shown(), "");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/render/Mask.hpp"
+#include "engine/io/Resources.hpp"
+#include "game/character/RoleBody.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -30,6 +33,8 @@
 #include "tests/support/Pump.hpp"
 
 #include <fmt/format.h>
+
+#include <SDL_image.h>
 
 #include <deque>
 
@@ -192,14 +197,36 @@ TEST_F(GalleryTest, ASharedFileStaysAndAMissingOneShowsItsMessage) {
     ASSERT_TRUE(g);
     auto slots = Slots(g);
 
+    // The player reads what happened in their language; the log keeps the game's line with the path.
     eng::LogCapture log;
     ASSERT_TRUE(h().TapNode(slots[2]->node()));
     h().Step();
     ASSERT_TRUE(g->goPicture->activeSelf());
-    EXPECT_EQ(g->txtPic->text(), "存储字符为空:" + lost.localPath);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "存储字符为空:"));
+    EXPECT_EQ(g->txtPic->text(), LanguageConfig::GetTextOrEmpty("10380"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "存储字符为空:" + lost.localPath));
     ASSERT_TRUE(Capture("gallery_missing_file.png"));
     ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    Global::langID = LangID::德文;
+    ASSERT_TRUE(h().TapNode(slots[2]->node()));
+    h().Step();
+    EXPECT_EQ(g->txtPic->text(), "Die Datei dieses Fotos wurde nicht gefunden");
+    ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    Global::langID = LangID::英文;
+    // A file that is there but holds no picture says so.
+    const std::string garbage = "not a picture";
+    ASSERT_TRUE(eng::Files::Write("gm43.jpg", garbage.data(), garbage.size()));
+    lost.localPath = "/storage/emulated/0/DCIM/Game/gm43.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(lost));
+    Global::VM->CloseView("GalleryView");
+    g = OpenGallery();
+    ASSERT_TRUE(g);
+    slots = Slots(g);
+    ASSERT_TRUE(h().TapNode(slots[3]->node()));
+    h().Step();
+    EXPECT_EQ(g->txtPic->text(), LanguageConfig::GetTextOrEmpty("10381"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Sprite为空:" + lost.localPath));
+    ASSERT_TRUE(h().TapNode(g->btnPicClose->node()));
+    ASSERT_TRUE(Storage::DeletePhoto(lost));
 
     const std::string file = TextureTool::GetSavePath(one->localPath);
     ASSERT_TRUE(h().TapNode(slots[0]->node()));
@@ -332,3 +359,93 @@ TEST_F(GalleryTest, RecordsPastTheGalleryFoundAtLaunchAreKeptWithOneLine) {
 }
 
 }  // namespace
+
+// The thumbnail of a recoloured outfit shows each garment in the colours of the photo from its
+// first frame: the character redrawn from a record is shown as it was, not dressed again with the
+// dressing highlight sweeping over it. Garment pixels are read where the garment's own picture is
+// opaque, from the thumbnail and from the studio's character at the thumbnail's scale.
+TEST_F(GalleryTest, AThumbnailShowsTheRecolouredGarmentsAsTheStudioDrawsThem) {
+    PhotoItemData record;
+    record.dicBodyID = RoleBodyData().dicBodyID;
+    record.dicBodyID[GoodsType::Top] = 10400042;    // tank, hue turned half way
+    record.dicBodyID[GoodsType::Pants] = 10500022;  // shorts, turned
+    record.dicBodyID[GoodsType::Hair] = 11100013;   // long, darkened
+    record.localPath = "/storage/emulated/0/DCIM/Game/gm7.jpg";
+    ASSERT_TRUE(Storage::AddPhoto(record));
+
+    struct Sample {
+        GoodsType gty;
+        eng::Vec2 local;  // in the layer's own space, the same for any character
+    };
+    // Points of each garment's layers where its picture is opaque.
+    auto opaquePoints = [](RoleBody* body) {
+        std::vector<Sample> out;
+        for (GoodsType gty : {GoodsType::Top, GoodsType::Pants, GoodsType::Hair}) {
+            const RoleBody::ImageList* list = body->GetImgList(gty);
+            if (!list) continue;
+            for (const auto& ref : *list) {
+                CustomImage* img = ref.Get();
+                if (!img || !img->node().activeInHierarchy() || !img->sprite || !img->sprite->texture) continue;
+                // The baked picture file, as the driver's copy cannot be read back.
+                SDL_Surface* file = IMG_Load(eng::Resources::PathOf(img->sprite->name + ".png").c_str());
+                if (!file) continue;
+                SDL_Surface* px = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(file);
+                if (!px) continue;
+                const eng::Rect pic = eng::SpritePictureRect(*img->sprite, img->node().LocalRect());
+                for (int gy = 1; gy < 12; ++gy)
+                    for (int gx = 1; gx < 12; ++gx) {
+                        const float u = float(gx) / 12, v = float(gy) / 12;
+                        const int tx = int(u * float(px->w)), ty = int((1 - v) * float(px->h));
+                        const auto* row = static_cast<const std::uint8_t*>(px->pixels) + ty * px->pitch;
+                        if (row[tx * 4 + 3] < 255) continue;
+                        out.push_back({gty, {pic.x + u * pic.w, pic.y + v * pic.h}});
+                    }
+                SDL_FreeSurface(px);
+            }
+        }
+        return out;
+    };
+    auto colourAt = [this](RoleBody* body, const Sample& s) {
+        for (const auto& ref : *body->GetImgList(s.gty))
+            if (CustomImage* img = ref.Get(); img && img->sprite && img->node().activeInHierarchy())
+                return h().PixelAtWorld(img->node().LocalToWorld().Apply(s.local));
+        return SDL_Color{};
+    };
+
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    RoleBody* thumb = Slots(g).at(0)->roleBody.Get();
+    ASSERT_TRUE(thumb && thumb->node().activeInHierarchy());
+    ASSERT_TRUE(h().Capture());
+    const std::vector<Sample> points = opaquePoints(thumb);
+    ASSERT_GT(points.size(), 40u);
+    std::vector<SDL_Color> shown;
+    for (const Sample& s : points) shown.push_back(colourAt(thumb, s));
+    ASSERT_TRUE(Capture("gallery_recoloured.png"));
+    Global::VM->CloseView("GalleryView");
+
+    auto data = std::make_shared<PhotoViewData>();
+    data->RoleData = std::make_shared<RoleBodyData>();
+    data->RoleData->dicBodyID = record.dicBodyID;
+    Global::VM->OpenView("PhotoView", data);
+    auto* studio = dynamic_cast<PhotoView*>(Screen("PhotoView"));
+    ASSERT_TRUE(studio && studio->_photoRole);
+    RoleBody* body = studio->_photoRole.Get();
+    h().StepSeconds(3);
+    body->node().rect.localScale = {PhotoItem::kRoleScale, PhotoItem::kRoleScale, 1};
+    h().Step();
+    ASSERT_TRUE(h().Capture());
+    int differ = 0;
+    std::string first;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const SDL_Color want = colourAt(body, points[i]);
+        const SDL_Color got = shown[i];
+        const int d = std::max({std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+        if (d <= 24) continue;
+        if (differ++ == 0)
+            first = fmt::format("category {}: thumbnail {},{},{} studio {},{},{}", int(points[i].gty), got.r, got.g,
+                                got.b, want.r, want.g, want.b);
+    }
+    EXPECT_LE(differ, int(points.size()) / 20) << differ << " of " << points.size() << " garment pixels differ; " << first;
+}

@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/render/Animation.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -377,6 +378,22 @@ TEST_F(PhotoStudioTest, TheDevelopedPhotoComesOutOfTheCameraOnItsTimeline) {
     ASSERT_TRUE(v);
     SetCell(StickerIds()[3], true);
     ASSERT_TRUE(TakePhoto());
+    // The print shows the stored file's pixels, every one (made from what was encoded, not from
+    // a second decode of it).
+    {
+        const auto bytes = eng::Files::Read(TextureTool::GetSavePath(v->PhotoFilePath()));
+        ASSERT_TRUE(bytes && v->imgPicBg->sprite && v->imgPicBg->sprite->texture);
+        const eng::RgbImage file = eng::DecodeRgb(std::string(bytes->begin(), bytes->end()));
+        const auto shown = v->imgPicBg->sprite->texture->LoadCpuPixels();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->width, file.width);
+        ASSERT_EQ(shown->height, file.height);
+        int differ = 0;
+        for (size_t i = 0, n = size_t(file.width) * size_t(file.height); i < n; ++i)
+            for (int k = 0; k < 4; ++k)
+                differ += shown->rgba[i * 4 + size_t(k)] != (k < 3 ? file.rgb[i * 3 + size_t(k)] : 255);
+        EXPECT_EQ(differ, 0);
+    }
     // The bytes are in: the flash runs first.
     EXPECT_TRUE(v->imgScreenLight->node().activeInHierarchy());
     EXPECT_FALSE(v->goPicture->activeSelf());
