@@ -80,6 +80,12 @@ public:
     // Drawing, for components that return the matching bits from RenderRole().
     virtual unsigned RenderRole() const { return RenderNone; }
     virtual void Draw(DrawContext&, const NodeDrawInfo&) {}
+    /// The rectangle of the node's space that `Draw` covers wholly opaque, if any (false when
+    /// it cannot tell): what lies below it in the frame need not be drawn.
+    virtual bool OpaqueArea(const NodeDrawInfo&, Rect& local) const {
+        (void)local;
+        return false;
+    }
     /// Returns true when it drew the children itself (a cached subtree): they are then skipped.
     virtual bool BeginChildren(DrawContext&, const NodeDrawInfo&) { return false; }
     virtual void EndChildren(DrawContext&, const NodeDrawInfo&) {}

@@ -6,6 +6,8 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 
+#include <typeinfo>
+
 namespace eng {
 
 bool Image::SetSpriteByName(const std::string& name) {
@@ -79,6 +81,33 @@ void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
     DrawPicture(*this, ctx, info, r, *drawn, color, PremultipliedBlend());
     if (auto shine = material->ShineSprite(sprite))
         ctx.DrawGlint(*shine, info.localToWorld, r, material->shineStrength(), material->shinePhase(), color.a * alpha);
+}
+
+bool Image::OpaqueArea(const NodeDrawInfo& info, Rect& out) const {
+    // Only this class's own drawing is known here; a picture that is tinted see-through, recoloured
+    // or used as a mask, or drawn filled, claims nothing.
+    if (typeid(*this) != typeid(Image) || material || color.a * info.alpha < 1.f) return false;
+    if (node().GetComponent<Mask>()) return false;
+    const Rect r = DrawRect(info.localRect);
+    if (!sprite) {
+        out = r;
+        return r.w > 0 && r.h > 0;
+    }
+    const Sprite& s = *sprite;
+    if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0 || type == ImageType::Filled) return false;
+    if (type != ImageType::Simple && s.HasBorder()) {
+        if (!s.centreOpaque) return false;
+        // The middle cell as DrawSliced lays it, borders shrunk when they do not fit.
+        const float l = s.border[0], t = s.border[1], rr = s.border[2], b = s.border[3];
+        const float fx = (l + rr) > r.w && (l + rr) > 0 ? r.w / (l + rr) : 1.f;
+        const float fy = (t + b) > r.h && (t + b) > 0 ? r.h / (t + b) : 1.f;
+        out = {r.x + l * fx, r.y + b * fy, r.w - (l + rr) * fx, r.h - (t + b) * fy};
+        return out.w > 0 && out.h > 0;
+    }
+    if (!s.texture->opaque()) return false;
+    const float kx = r.w / s.canvas.x, ky = r.h / s.canvas.y;
+    out = {r.x + s.offset.x * kx, r.y + r.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+    return out.w > 0 && out.h > 0;
 }
 
 void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
