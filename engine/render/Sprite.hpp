@@ -22,12 +22,14 @@ struct Sprite {
     /// Whether the middle of a nine-slice, and the texel ring around it that linear sampling
     /// reaches, is opaque: the middle then covers what lies below it. False when not known.
     bool centreOpaque = false;
+    bool centreMeasured = false;
 
     bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
     /// Sets `centreOpaque` from the texture's premultiplied RGBA32 pixels (`pitch` bytes a row).
     void MeasureCentre(const uint8_t* rgba, int width, int height, size_t pitch) {
         centreOpaque = false;
         if (!rgba || !HasBorder()) return;
+        centreMeasured = true;
         const float d = density > 0 ? density : 1;
         const int x0 = region.x + int(border[0] * d) - 1, y0 = region.y + int(border[1] * d) - 1;
         const int x1 = region.x + region.w - int(border[2] * d) + 1, y1 = region.y + region.h - int(border[3] * d) + 1;

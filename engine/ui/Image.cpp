@@ -93,9 +93,13 @@ bool Image::OpaqueArea(const NodeDrawInfo& info, Rect& out) const {
         out = r;
         return r.w > 0 && r.h > 0;
     }
-    const Sprite& s = *sprite;
+    Sprite& s = *sprite;
     if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0 || type == ImageType::Filled) return false;
     if (type != ImageType::Simple && s.HasBorder()) {
+        // A picture decoded on its first draw is measured once its pixels are in.
+        if (!s.centreMeasured)
+            if (const auto& px = s.texture->cpuPixels())
+                s.MeasureCentre(px->rgba.data(), px->width, px->height, size_t(px->width) * 4);
         if (!s.centreOpaque) return false;
         // The middle cell as DrawSliced lays it, borders shrunk when they do not fit.
         const float l = s.border[0], t = s.border[1], rr = s.border[2], b = s.border[3];
