@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -143,6 +144,14 @@ bool Overlaps(const Box& b, const SDL_Rect& r) {
 }
 }  // namespace
 
+void Renderer::SetOccluders(std::vector<Occluder> occluders) {
+    // Largest first: a quad cut by many small ones stops being cut before the big ones apply.
+    std::stable_sort(occluders.begin(), occluders.end(), [](const Occluder& a, const Occluder& b) {
+        return std::int64_t(a.rect.w) * a.rect.h > std::int64_t(b.rect.w) * b.rect.h;
+    });
+    occluders_ = std::move(occluders);
+}
+
 bool Renderer::Occluded(const SDL_FPoint* points, int count) const {
     if (count <= 0) return false;
     const Box b = BoundsOf(points, count);
@@ -187,7 +196,7 @@ bool Renderer::DrawAroundOccluders(SDL_Texture* texture, const SDL_FPoint c[4], 
         }
         pieces = std::move(next);
         if (pieces.empty()) return true;
-        if (pieces.size() > 24) break;  // a quad cut this finely is cheaper drawn as it is
+        if (pieces.size() > 32) break;  // a quad cut this finely is cheaper drawn as it is
     }
     if (!touched) return false;
     if (!cuttable) {

@@ -74,7 +74,7 @@ public:
     /// The opaque rectangles the rest of this frame will draw on the window: what a later one
     /// covers is left out of every draw on the window before it (render targets are not affected).
     /// An empty list turns this off.
-    void SetOccluders(std::vector<Occluder> occluders) { occluders_ = std::move(occluders); }
+    void SetOccluders(std::vector<Occluder> occluders);
     /// The place in the draw order of what is drawn next.
     void SetDrawOrder(int order) { drawOrder_ = order; }
 

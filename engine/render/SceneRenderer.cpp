@@ -94,6 +94,23 @@ std::vector<Renderer::Occluder> FindOccluders(const std::vector<CanvasEntry>& ca
     };
     std::vector<Pushed> pushed;
     constexpr int kMinSide = 24;  // smaller ones save less than checking them costs
+    auto addArea = [&](const Affine& m, const Rect& local, int here) {
+        const Vec2 q[4] = {m.Apply({local.x, local.y}), m.Apply({local.XMax(), local.y}), m.Apply({local.XMax(), local.YMax()}),
+                           m.Apply({local.x, local.YMax()})};
+        constexpr float kEps = 1e-3f;
+        const bool upright = (std::fabs(q[0].y - q[1].y) <= kEps && std::fabs(q[0].x - q[3].x) <= kEps) ||
+                             (std::fabs(q[0].x - q[1].x) <= kEps && std::fabs(q[0].y - q[3].y) <= kEps);
+        if (!upright) return;
+        const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+        const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+        // Whole pixels only, a pixel in from each edge: edges are blended by the filter.
+        SDL_Rect r{int(std::ceil(x0)) + 1, int(std::ceil(y0)) + 1, 0, 0};
+        r.w = int(std::floor(x1)) - 1 - r.x;
+        r.h = int(std::floor(y1)) - 1 - r.y;
+        SDL_Rect shown;
+        if (r.w < kMinSide || r.h < kMinSide || !SDL_IntersectRect(&r, &clips.back(), &shown)) return;
+        if (shown.w >= kMinSide && shown.h >= kMinSide) out.push_back({shown, here});
+    };
     auto visit = [&](NodeDrawInfo& info) {
         const int here = ++next;
         order[&info.node] = here;
@@ -101,26 +118,10 @@ std::vector<Renderer::Occluder> FindOccluders(const std::vector<CanvasEntry>& ca
         if (sealed == 0) {
             const Affine m = ctx.worldToPixel * info.localToWorld;
             for (auto& c : info.node.components()) {
-                if (!c->enabled()) continue;
-                Rect local;
-                if (!(c->RenderRole() & RenderDraws) || !c->OpaqueArea(info, local)) continue;
-                const SDL_FPoint q[4] = {{m.Apply({local.x, local.y}).x, m.Apply({local.x, local.y}).y},
-                                         {m.Apply({local.XMax(), local.y}).x, m.Apply({local.XMax(), local.y}).y},
-                                         {m.Apply({local.XMax(), local.YMax()}).x, m.Apply({local.XMax(), local.YMax()}).y},
-                                         {m.Apply({local.x, local.YMax()}).x, m.Apply({local.x, local.YMax()}).y}};
-                constexpr float kEps = 1e-3f;
-                const bool upright = (std::fabs(q[0].y - q[1].y) <= kEps && std::fabs(q[0].x - q[3].x) <= kEps) ||
-                                     (std::fabs(q[0].x - q[1].x) <= kEps && std::fabs(q[0].y - q[3].y) <= kEps);
-                if (!upright) continue;
-                float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
-                float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-                // Whole pixels only, a pixel in from each edge: edges are blended by the filter.
-                SDL_Rect r{int(std::ceil(x0)) + 1, int(std::ceil(y0)) + 1, 0, 0};
-                r.w = int(std::floor(x1)) - 1 - r.x;
-                r.h = int(std::floor(y1)) - 1 - r.y;
-                SDL_Rect shown;
-                if (r.w < kMinSide || r.h < kMinSide || !SDL_IntersectRect(&r, &clips.back(), &shown)) continue;
-                if (shown.w >= kMinSide && shown.h >= kMinSide) out.push_back({shown, here});
+                if (!c->enabled() || !(c->RenderRole() & RenderDraws)) continue;
+                Rect areas[2];
+                const int count = c->OpaqueAreas(info, areas);
+                for (int a = 0; a < count; ++a) addArea(m, areas[a], here);
             }
         }
         for (auto& c : info.node.components()) {

@@ -421,3 +421,39 @@ TEST_F(Render, AnOpaquePanelHidesOnlyWhatItCoversWholly) {
     EXPECT_TRUE(Near(h().PixelAtWorld({500, 1450}), 128, 0, 128)) << "a half-transparent panel hides nothing";
     EXPECT_TRUE(Near(h().PixelAtWorld({900, 210}), 255, 0, 0)) << "a turned box hides nothing beside it";
 }
+
+TEST_F(Render, ANineSliceHidesOnlyWithItsOpaqueCrossAndNeverItsSeeThroughRim) {
+    // 40 x 40 texels, borders of 12: a clear rim two texels wide and clear corners, opaque white
+    // everywhere else. Only the cross through the middle, inside the rim, may hide the screen below.
+    Surface s = Surface::CreateRgba(40, 40);
+    ASSERT_TRUE(s);
+    auto* px = static_cast<uint8_t*>(s.get()->pixels);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool rim = x < 2 || y < 2 || x >= 38 || y >= 38;
+            const bool corner = (x < 8 || x >= 32) && (y < 8 || y >= 32);
+            const Uint8 v = rim || corner ? 0 : 255;
+            uint8_t* p = px + (size_t(y) * 40 + size_t(x)) * 4;
+            p[0] = p[1] = p[2] = p[3] = v;
+        }
+    auto sprite = Sprite::Whole(Texture::FromPremultipliedSurface(h().app().renderer()->sdl(), s.get(), "frame"), "frame");
+    ASSERT_TRUE(sprite->texture);
+    for (float& b : sprite->border) b = 12;
+    sprite->MeasureCentre(px, 40, 40, size_t(s.get()->pitch));
+    EXPECT_TRUE(sprite->centreOpaque);
+    for (float inset : sprite->opaqueInset) EXPECT_FLOAT_EQ(inset, 3.f) << "the cross reaches the rim, a texel kept for sampling";
+
+    Node* low = AddCanvas(scene(), "low", 1);
+    Node* high = AddCanvas(scene(), "high", 2);
+    AddBox(low, "backdrop", {0, 0}, {1080, 1920}, Color(1, 0, 0));
+    Image* frame = AddBox(high, "frame", {200, 600}, {600, 400}, Color(1, 1, 1));
+    frame->sprite = sprite;
+    frame->type = ImageType::Sliced;
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 800}), 255, 255, 255)) << "the middle";
+    EXPECT_TRUE(Near(h().PixelAtWorld({206, 800}), 255, 255, 255)) << "the left edge inside the rim";
+    EXPECT_TRUE(Near(h().PixelAtWorld({200.5f, 800}), 255, 0, 0)) << "the clear rim shows the backdrop";
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 999.5f}), 255, 0, 0));
+    EXPECT_TRUE(Near(h().PixelAtWorld({203, 603}), 255, 0, 0)) << "a clear corner shows the backdrop";
+    EXPECT_TRUE(Near(h().PixelAtWorld({795, 995}), 255, 0, 0));
+}
