@@ -99,7 +99,7 @@ int Image::OpaqueAreas(const NodeDrawInfo& info, Rect (&out)[2]) const {
     if (type != ImageType::Simple && s.HasBorder()) {
         // A picture decoded on its first draw is measured once its pixels are in.
         if (!s.centreMeasured)
-            if (const auto& px = s.texture->cpuPixels())
+            if (const auto px = s.texture->HeldCpuPixels())
                 s.MeasureCentre(px->rgba.data(), px->width, px->height, size_t(px->width) * 4);
         if (!s.centreOpaque) return 0;
         // The opaque cross as DrawSliced lays the slices, borders shrunk when they do not fit.
