@@ -80,6 +80,12 @@ public:
     // Drawing, for components that return the matching bits from RenderRole().
     virtual unsigned RenderRole() const { return RenderNone; }
     virtual void Draw(DrawContext&, const NodeDrawInfo&) {}
+    /// Up to two rectangles of the node's space that `Draw` covers wholly opaque (0 when it
+    /// cannot tell): what lies below them in the frame need not be drawn.
+    virtual int OpaqueAreas(const NodeDrawInfo&, Rect (&local)[2]) const {
+        (void)local;
+        return 0;
+    }
     /// Returns true when it drew the children itself (a cached subtree): they are then skipped.
     virtual bool BeginChildren(DrawContext&, const NodeDrawInfo&) { return false; }
     virtual void EndChildren(DrawContext&, const NodeDrawInfo&) {}

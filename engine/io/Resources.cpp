@@ -291,9 +291,14 @@ std::shared_ptr<Sprite> Resources::MakeSpriteFrom(SDL_Surface* decoded, SDL_Surf
     if (Renderer* r = Renderer::Current()) {
         Surface copy = premultiplied ? Surface() : PremultipliedCopy(decoded);
         SDL_Surface* pm = premultiplied ? premultiplied : copy.get();
-        if (pm)
+        if (pm) {
             sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm, name)
                                                     : Texture::FromPremultipliedSurface(r->sdl(), pm, name);
+            if (pm->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(pm) == 0) {
+                sprite->MeasureCentre(static_cast<const uint8_t*>(pm->pixels), pm->w, pm->h, size_t(pm->pitch));
+                SDL_UnlockSurface(pm);
+            }
+        }
     }
     return sprite;
 }

@@ -348,6 +348,13 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
                                                     : Texture::FromPremultipliedSurface(r->sdl(), px, name);
         if (!sprite->texture) return nullptr;
         if (Texture::deferUploads && !decoded.path.empty()) sprite->texture->SetReload(reload);
+        if (px && px->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(px) == 0) {
+            sprite->MeasureCentre(static_cast<const uint8_t*>(px->pixels), px->w, px->h, size_t(px->pitch));
+            SDL_UnlockSurface(px);
+        } else if (!px && decoded.packed) {
+            const PixelBuffer& b = *decoded.packed;
+            sprite->MeasureCentre(b.rgba.data(), b.width, b.height, size_t(b.width) * 4);
+        }
     }
     return sprite;
 }

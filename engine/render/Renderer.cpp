@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -104,6 +105,12 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const
     }
     if (color.a == 0 && blend == PremultipliedBlend() && color.r == 0 && color.g == 0 && color.b == 0) return;
     if (OutsideClip(corners, 4)) return;
+    if (!occluders_.empty() && targets_.empty() && DrawAroundOccluders(texture, corners, uv, color, blend)) return;
+    Queue(texture, corners, uv, color, blend);
+}
+
+void Renderer::Queue(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                     SDL_BlendMode blend) {
     if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;
@@ -115,6 +122,101 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     for (int i : quad) indices_.push_back(base + i);
+}
+
+namespace {
+struct Box {
+    float x0, y0, x1, y1;
+};
+Box BoundsOf(const SDL_FPoint* points, int count) {
+    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        b.x0 = std::min(b.x0, points[i].x), b.x1 = std::max(b.x1, points[i].x);
+        b.y0 = std::min(b.y0, points[i].y), b.y1 = std::max(b.y1, points[i].y);
+    }
+    return b;
+}
+bool Inside(const Box& b, const SDL_Rect& r) {
+    return b.x0 >= float(r.x) && b.y0 >= float(r.y) && b.x1 <= float(r.x + r.w) && b.y1 <= float(r.y + r.h);
+}
+bool Overlaps(const Box& b, const SDL_Rect& r) {
+    return b.x1 > float(r.x) && b.y1 > float(r.y) && b.x0 < float(r.x + r.w) && b.y0 < float(r.y + r.h);
+}
+}  // namespace
+
+void Renderer::SetOccluders(std::vector<Occluder> occluders) {
+    // Largest first: a quad cut by many small ones stops being cut before the big ones apply.
+    std::stable_sort(occluders.begin(), occluders.end(), [](const Occluder& a, const Occluder& b) {
+        return std::int64_t(a.rect.w) * a.rect.h > std::int64_t(b.rect.w) * b.rect.h;
+    });
+    occluders_ = std::move(occluders);
+}
+
+bool Renderer::Occluded(const SDL_FPoint* points, int count) const {
+    if (count <= 0) return false;
+    const Box b = BoundsOf(points, count);
+    for (const Occluder& o : occluders_)
+        if (o.order > drawOrder_ && Inside(b, o.rect)) return true;
+    return false;
+}
+
+bool Renderer::DrawAroundOccluders(SDL_Texture* texture, const SDL_FPoint c[4], const SDL_FPoint uv[4], SDL_Color color,
+                                   SDL_BlendMode blend) {
+    const Box whole = BoundsOf(c, 4);
+    // An upright quad whose texture coordinates change linearly across it can be cut along any
+    // pixel line into pieces that draw exactly its pixels; any other quad is only left out whole.
+    constexpr float kEps = 1e-3f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    const bool upright = near(c[0].y, c[1].y) && near(c[2].y, c[3].y) && near(c[0].x, c[3].x) && near(c[1].x, c[2].x) &&
+                         !near(c[0].x, c[1].x) && !near(c[0].y, c[3].y);
+    const bool linear = near(uv[2].x, uv[1].x + uv[3].x - uv[0].x) && near(uv[2].y, uv[1].y + uv[3].y - uv[0].y);
+    const bool cuttable = upright && linear;
+    std::vector<Box> pieces{whole};
+    bool touched = false;
+    for (const Occluder& o : occluders_) {
+        if (o.order <= drawOrder_) continue;
+        std::vector<Box> next;
+        for (const Box& p : pieces) {
+            if (!Overlaps(p, o.rect)) {
+                next.push_back(p);
+                continue;
+            }
+            touched = true;
+            if (Inside(p, o.rect)) continue;
+            if (!cuttable) {
+                next.push_back(p);
+                continue;
+            }
+            const float ox0 = float(o.rect.x), oy0 = float(o.rect.y), ox1 = float(o.rect.x + o.rect.w), oy1 = float(o.rect.y + o.rect.h);
+            if (oy0 > p.y0) next.push_back({p.x0, p.y0, p.x1, oy0});
+            if (oy1 < p.y1) next.push_back({p.x0, oy1, p.x1, p.y1});
+            const float my0 = std::max(p.y0, oy0), my1 = std::min(p.y1, oy1);
+            if (ox0 > p.x0) next.push_back({p.x0, my0, ox0, my1});
+            if (ox1 < p.x1) next.push_back({ox1, my0, p.x1, my1});
+        }
+        pieces = std::move(next);
+        if (pieces.empty()) return true;
+        if (pieces.size() > 32) break;  // a quad cut this finely is cheaper drawn as it is
+    }
+    if (!touched) return false;
+    if (!cuttable) {
+        // Left out only when hidden whole; otherwise drawn as it is.
+        return pieces.empty();
+    }
+    // Texture coordinates at a pixel point, from the quad's corners (0 top-left, 1 along x, 3 along y).
+    const float dx = c[1].x - c[0].x, dy = c[3].y - c[0].y;
+    auto uvAt = [&](float x, float y) {
+        const float s = (x - c[0].x) / dx, t = (y - c[0].y) / dy;
+        return SDL_FPoint{uv[0].x + s * (uv[1].x - uv[0].x) + t * (uv[3].x - uv[0].x),
+                          uv[0].y + s * (uv[1].y - uv[0].y) + t * (uv[3].y - uv[0].y)};
+    };
+    for (const Box& p : pieces) {
+        if (p.x1 <= p.x0 || p.y1 <= p.y0) continue;
+        const SDL_FPoint pc[4] = {{p.x0, p.y0}, {p.x1, p.y0}, {p.x1, p.y1}, {p.x0, p.y1}};
+        const SDL_FPoint puv[4] = {uvAt(p.x0, p.y0), uvAt(p.x1, p.y0), uvAt(p.x1, p.y1), uvAt(p.x0, p.y1)};
+        Queue(texture, pc, puv, color, blend);
+    }
+    return true;
 }
 
 bool Renderer::PixelExact(SDL_Texture* texture, const SDL_FPoint c[4], const SDL_FPoint uv[4]) {
@@ -135,6 +237,11 @@ bool Renderer::PixelExact(SDL_Texture* texture, const SDL_FPoint c[4], const SDL
 
 void Renderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                              int indexCount, SDL_BlendMode blend) {
+    if (!occluders_.empty() && targets_.empty() && count > 0) {
+        std::vector<SDL_FPoint> points(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) points[size_t(i)] = vertices[i].position;
+        if (Occluded(points.data(), count)) return;
+    }
     if (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;

@@ -82,6 +82,17 @@ public:
         redrawRequested_ = false;
         return asked;
     }
+    /// An opaque rectangle of the window (whole pixels) and its place in the frame's draw order.
+    struct Occluder {
+        SDL_Rect rect;
+        int order;
+    };
+    /// The opaque rectangles the rest of this frame will draw on the window: what a later one
+    /// covers is left out of every draw on the window before it (render targets are not affected).
+    /// An empty list turns this off.
+    void SetOccluders(std::vector<Occluder> occluders);
+    /// The place in the draw order of what is drawn next.
+    void SetDrawOrder(int order) { drawOrder_ = order; }
 
     int drawCallsThisFrame() const { return drawCalls_; }
     /// Drops what the renderer keeps about a texture that is being destroyed.
@@ -94,6 +105,13 @@ private:
     bool OutsideClip(const SDL_FPoint* points, int count) const;
 
     SDL_Texture* WhiteTexture();
+    void Queue(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+               SDL_BlendMode blend);
+    /// Whether a later occluder hides all of `points`' bounding box.
+    bool Occluded(const SDL_FPoint* points, int count) const;
+    /// Draws what later occluders leave of the quad; false when none touches it (nothing drawn).
+    bool DrawAroundOccluders(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                             SDL_BlendMode blend);
     /// Whether the quad is an axis-aligned rectangle over all of the current target, with no clip
     /// hiding any of it.
     bool CoversTarget(const SDL_FPoint corners[4]) const;
@@ -115,6 +133,8 @@ private:
     };
     std::vector<TargetState> targets_;
     int drawCalls_ = 0;
+    std::vector<Occluder> occluders_;
+    int drawOrder_ = 0;
     bool cpuCompositing_ = false;
     bool redrawRequested_ = false;
     using GlFlush = void (*)();

@@ -19,7 +19,44 @@ struct Sprite {
     float density = 1;
     float border[4] = {0, 0, 0, 0};  // nine-slice: left, top, right, bottom, units
 
+    /// Whether the middle of a nine-slice, and the texel ring around it that linear sampling
+    /// reaches, is opaque: the middle then covers what lies below it. False when not known.
+    bool centreOpaque = false;
+    bool centreMeasured = false;
+    /// With an opaque middle: how far in from each edge of the region (texels; left, top, right,
+    /// bottom) the opaque cross through the middle begins, a texel of sampling room kept.
+    float opaqueInset[4] = {0, 0, 0, 0};
+
     bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+    /// Sets `centreOpaque` and `opaqueInset` from the texture's premultiplied RGBA32 pixels
+    /// (`pitch` bytes a row).
+    void MeasureCentre(const uint8_t* rgba, int width, int height, size_t pitch) {
+        centreOpaque = false;
+        if (!rgba || !HasBorder()) return;
+        centreMeasured = true;
+        const float d = density > 0 ? density : 1;
+        const int x0 = region.x + int(border[0] * d) - 1, y0 = region.y + int(border[1] * d) - 1;
+        const int x1 = region.x + region.w - int(border[2] * d) + 1, y1 = region.y + region.h - int(border[3] * d) + 1;
+        if (x0 < region.x || y0 < region.y || x1 > region.x + region.w || y1 > region.y + region.h || x1 > width ||
+            y1 > height || x1 <= x0 || y1 <= y0)
+            return;
+        auto opaque = [&](int ax, int ay, int w, int h) {
+            return Texture::AllOpaque(rgba + size_t(ay) * pitch + size_t(ax) * 4, w, h, pitch);
+        };
+        centreOpaque = opaque(x0, y0, x1 - x0, y1 - y0);
+        if (!centreOpaque) return;
+        // The band through the middle grows outwards while whole columns (rows) of it stay opaque.
+        int left = x0, right = x1, top = y0, bottom = y1;
+        while (left > region.x && opaque(left - 1, y0, 1, y1 - y0)) --left;
+        while (right < region.x + region.w && opaque(right, y0, 1, y1 - y0)) ++right;
+        while (top > region.y && opaque(x0, top - 1, x1 - x0, 1)) --top;
+        while (bottom < region.y + region.h && opaque(x0, bottom, x1 - x0, 1)) ++bottom;
+        opaqueInset[0] = float(left - region.x + 1);
+        opaqueInset[1] = float(top - region.y + 1);
+        opaqueInset[2] = float(region.x + region.w - right + 1);
+        opaqueInset[3] = float(region.y + region.h - bottom + 1);
+    }
+
     /// A sprite covering a whole texture at density 1.
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> texture, std::string name) {
         auto s = std::make_shared<Sprite>();

@@ -117,6 +117,12 @@ void Texture::SetReload(Reload reload) {
     if (reload_ && pixels_ && !t_) Track();
 }
 
+std::shared_ptr<const PixelBuffer> Texture::HeldCpuPixels() const {
+    if (!reload_) return pixels_;
+    std::lock_guard lock(Registry().mutex);
+    return pixels_;
+}
+
 std::shared_ptr<const PixelBuffer> Texture::LoadCpuPixels() const {
     if (!reload_) {
         cpuUsed_ = true;

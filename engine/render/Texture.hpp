@@ -100,6 +100,9 @@ public:
     /// The CPU pixels for the compositor, decoded again if they were given up; null when that
     /// fails. Safe from worker threads.
     std::shared_ptr<const PixelBuffer> LoadCpuPixels() const;
+    /// The CPU pixels held now, without decoding any (null when there are none); safe while
+    /// workers reload or give them up.
+    std::shared_ptr<const PixelBuffer> HeldCpuPixels() const;
     /// Gives up the CPU pixels of a reloadable texture (they come back with `LoadCpuPixels`).
     void DropCpuPixels() const;
     /// Bytes of reloadable CPU pixels held now, and the budget beyond which the oldest go

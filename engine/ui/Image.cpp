@@ -6,6 +6,9 @@
 #include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace eng {
 
 bool Image::SetSpriteByName(const std::string& name) {
@@ -79,6 +82,44 @@ void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
     DrawPicture(*this, ctx, info, r, *drawn, color, PremultipliedBlend());
     if (auto shine = material->ShineSprite(sprite))
         ctx.DrawGlint(*shine, info.localToWorld, r, material->shineStrength(), material->shinePhase(), color.a * alpha);
+}
+
+int Image::OpaqueAreas(const NodeDrawInfo& info, Rect (&out)[2]) const {
+    // Only this class's own drawing is known here; a picture that is tinted see-through, recoloured
+    // or used as a mask, or drawn filled, claims nothing.
+    if (typeid(*this) != typeid(Image) || material || color.a * info.alpha < 1.f) return 0;
+    if (node().GetComponent<Mask>()) return 0;
+    const Rect r = DrawRect(info.localRect);
+    if (!sprite) {
+        out[0] = r;
+        return r.w > 0 && r.h > 0 ? 1 : 0;
+    }
+    Sprite& s = *sprite;
+    if (!s.texture || s.canvas.x <= 0 || s.canvas.y <= 0 || type == ImageType::Filled) return 0;
+    if (type != ImageType::Simple && s.HasBorder()) {
+        // A picture decoded on its first draw is measured once its pixels are in.
+        if (!s.centreMeasured)
+            if (const auto px = s.texture->HeldCpuPixels())
+                s.MeasureCentre(px->rgba.data(), px->width, px->height, size_t(px->width) * 4);
+        if (!s.centreOpaque) return 0;
+        // The opaque cross as DrawSliced lays the slices, borders shrunk when they do not fit.
+        const float d = s.density > 0 ? s.density : 1;
+        const float l = s.border[0], t = s.border[1], rr = s.border[2], b = s.border[3];
+        const float fx = (l + rr) > r.w && (l + rr) > 0 ? r.w / (l + rr) : 1.f;
+        const float fy = (t + b) > r.h && (t + b) > 0 ? r.h / (t + b) : 1.f;
+        auto in = [&](int side, float borderUnits, float f) { return std::min(s.opaqueInset[side] / d, borderUnits) * f; };
+        const float cx0 = r.x + l * fx, cx1 = r.XMax() - rr * fx, cy0 = r.y + b * fy, cy1 = r.YMax() - t * fy;
+        const float ox0 = r.x + in(0, l, fx), ox1 = r.XMax() - in(2, rr, fx);
+        const float oy0 = r.y + in(3, b, fy), oy1 = r.YMax() - in(1, t, fy);
+        if (cx1 <= cx0 || cy1 <= cy0) return 0;
+        out[0] = {ox0, cy0, ox1 - ox0, cy1 - cy0};
+        out[1] = {cx0, oy0, cx1 - cx0, oy1 - oy0};
+        return 2;
+    }
+    if (!s.texture->opaque()) return 0;
+    const float kx = r.w / s.canvas.x, ky = r.h / s.canvas.y;
+    out[0] = {r.x + s.offset.x * kx, r.y + r.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+    return out[0].w > 0 && out[0].h > 0 ? 1 : 0;
 }
 
 void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {

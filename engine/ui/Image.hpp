@@ -29,6 +29,7 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    int OpaqueAreas(const NodeDrawInfo& info, Rect (&local)[2]) const override;
     /// Whether the CPU compositor may draw this image as a plain picture (subclasses that draw
     /// differently say no).
     virtual bool CpuDrawable() const { return true; }

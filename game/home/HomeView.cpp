@@ -147,17 +147,32 @@ void HomeView::OpenNext() {
     } else if (Storage::openGameIsShowNoticesView) {
         Global::VM->OpenView("NoticesView");
     } else if (Storage::createRoleCount() <= 1) {
-        auto g = std::make_shared<GuideViewData>();
-        g->GuideTP = GuideType::Click;
-        g->GuideRect = {};
-        g->isCanThroughClick = true;
-        if (guideCreateRolePos) g->handNewPos = LocalPosition(*guideCreateRolePos);
-        eng::Ref<RoleEditBar> bar = currRoleEdit;
-        g->GuideCallback = [bar] {
-            if (RoleEditBar* b = bar.Get()) b->OnAddItem();
-        };
-        Global::VM->OpenView(GuideView::kClassName, g);
+        OpenCreateGuide();
     }
+}
+
+void HomeView::OpenCreateGuide() {
+    auto g = std::make_shared<GuideViewData>();
+    g->GuideTP = GuideType::Click;
+    g->GuideRect = {};
+    g->isCanThroughClick = true;
+    if (guideCreateRolePos) g->handNewPos = LocalPosition(*guideCreateRolePos);
+    eng::Ref<RoleEditBar> bar = currRoleEdit;
+    g->GuideCallback = [bar] {
+        if (RoleEditBar* b = bar.Get()) b->OnAddItem();
+    };
+    Global::VM->OpenView(GuideView::kClassName, g);
+}
+
+void HomeView::OnDailyOfferClosed() {
+    if (!Global::VM || !Global::VM->isCreated(kClassName)) return;
+    auto* home = dynamic_cast<HomeView*>(Global::VM->GetView(kClassName));
+    if (!home || home->GetStatu() != ViewStatu::开启) return;
+    // Only over home itself: a sign-in opened from the studio's items closes back to the studio,
+    // and a pop-up still open on top (the notice's go opens the online rewards) keeps the hand off.
+    if (Global::VM->GetCurShowView() != home) return;
+    if (Storage::GuideStep() == 0 || Storage::openGameIsShowSignInView || Storage::openGameIsShowNoticesView) return;
+    if (Storage::createRoleCount() <= 1) home->OpenCreateGuide();
 }
 
 void HomeView::OpenEditor(std::int32_t id) {

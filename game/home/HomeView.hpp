@@ -44,6 +44,10 @@ public:
     static void CloseWhenEditorShows(ViewBase* editor);
     /// Whether every online reward set is fully collected (also for an empty table).
     static bool isGetAllOnlineGift();
+    /// The day's sign-in or notice was put away: when home is the screen in front and nothing
+    /// else of the day is still to be offered, the create-a-character guide follows, as it would
+    /// on the next opening of home.
+    static void OnDailyOfferClosed();
 
     eng::Ref<eng::Button> btnStart;
     eng::Ref<RoleBody> roleBody;
@@ -60,6 +64,7 @@ protected:
 private:
     void OnFresh();
     void OpenNext();
+    void OpenCreateGuide();
     void OpenEditor(std::int32_t id);
     /// Holds the room's effects still while another screen is in front of home.
     void RestEffectsWhenCovered();

@@ -10,6 +10,7 @@
 #include "game/data/Storage.hpp"
 #include "game/dressup/AdGate.hpp"
 #include "game/home/DayItem.hpp"
+#include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/shell/AudioView.hpp"
@@ -103,7 +104,10 @@ void SignInView::Open(const ViewDataPtr& data) {
 void SignInView::Close() {
     ViewBase::Close();
     ++boxOpening_;
-    if (Storage::openGameIsShowNoticesView && Global::VM) Global::VM->OpenView("NoticesView");
+    if (Storage::openGameIsShowNoticesView && Global::VM)
+        Global::VM->OpenView("NoticesView");
+    else
+        HomeView::OnDailyOfferClosed();
 }
 
 void SignInView::ReceiveClickDayItem(std::int32_t index) {

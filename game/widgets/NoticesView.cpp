@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.hpp"
 #include "game/data/Storage.hpp"
+#include "game/home/HomeView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 
@@ -21,7 +22,10 @@ void NoticesView::Open(const ViewDataPtr& data) {
     Storage::IsOpenedNoticesView(true);
 }
 
-void NoticesView::OnClose() { Close(); }
+void NoticesView::OnClose() {
+    Close();
+    HomeView::OnDailyOfferClosed();
+}
 
 void NoticesView::OnGo() {
     Close();

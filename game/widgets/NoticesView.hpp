@@ -15,6 +15,7 @@ public:
     void Open(const ViewDataPtr& data) override;
     void RegisterButtons() override;
 
+    /// Closes the notice; over home the create-a-character guide follows when it is due.
     void OnClose();
     /// Closes the notice, then opens the online rewards.
     void OnGo();

@@ -218,4 +218,53 @@ TEST(HeadlessDoor, FreshRunShowsTheGuideAndItsSpotStoresTheStepAndOpensTheEditor
     fs::remove_all(dir);
 }
 
+// Three runs of the real executable on one data folder, as a player comes back on later days:
+// the first-run guide into the studio and back; two days later the sign-in with the missed day;
+// a day after that the sign-in closed, the notice, and after the notice the create guide.
+TEST(HeadlessDoor, ThreeRunsOnOneFolderReachTheSignInTheNoticeAndThenTheCreateGuide) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / fmt::format("atelier-door3-{}", ::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    auto run = [&](int n, int frames, const std::string& script) {
+        const fs::path input = dir / fmt::format("run{}.input", n);
+        std::ofstream(input) << script;
+        const std::string cmd = fmt::format(
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '{}/app/atelier' --headless "
+            "--frames {} --screenshot '{}' --data '{}' --input '{}' 2>&1",
+            ATELIER_BINARY_DIR, frames, CapturePath(fmt::format("door_run{}.png", n)), (dir / "data").string(),
+            input.string());
+        std::string out;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            size_t got;
+            while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+            EXPECT_EQ(::pclose(p), 0) << out;
+        }
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+        return out;
+    };
+    const std::string db = (dir / "data" / "prefs.db").string();
+    // The guide's spot on the start button, then the studio's back (top left).
+    run(1, 460, "at 300 tap 540 1360\nat 400 tap 110 95\n");
+    auto keys = StoredKeys(db);
+    EXPECT_EQ(keys[Storage::Key("game_guide_step")], "1");
+    EXPECT_EQ(keys[Storage::Key("IsOpened_SignInView")], "1") << "back home after the guide, the sign-in opened";
+
+    std::string out = run(2, 300, "at 1 clock +172800\n");
+    EXPECT_NE(out.find("当前登录是第3天"), std::string::npos) << out;
+    keys = StoredKeys(db);
+    EXPECT_EQ(keys[Storage::Key("SevenDay_IsLogin")], "1,0,1,0,0,0,0") << "the second day was missed";
+
+    // The sign-in's close (top right of its panel), then the notice's close.
+    out = run(3, 420, "at 1 clock +259200\nat 310 tap 1000 560\nat 370 tap 950 420\n");
+    EXPECT_NE(out.find("当前登录是第4天"), std::string::npos) << out;
+    keys = StoredKeys(db);
+    EXPECT_EQ(keys[Storage::Key("SevenDay_IsLogin")], "1,0,1,1,0,0,0");
+    EXPECT_EQ(keys[Storage::Key("IsOpened_NoticesView")], "1") << "closing the sign-in opened the notice";
+    // The last frame (door_run3.png) is home with the create guide's hand on the add button; the
+    // game fixture's play-through of the same three launches checks the guide itself.
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/LanguageConfig.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
 #include "game/home/GetTheSet.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/OnlineRewardItem.hpp"
@@ -85,6 +86,13 @@ protected:
                 h().Step();
             }
     }
+    /// The create-a-character guide: the hand on home's marker, letting touches through.
+    bool CreateGuideShown() {
+        if (!IsOpen(GuideView::kClassName) || !View<GuideView>()->Data()) return false;
+        const auto& d = *View<GuideView>()->Data();
+        const eng::Vec2 mark = View<HomeView>()->guideCreateRolePos->LocalToParent().Apply({0, 0});
+        return d.isCanThroughClick && d.handNewPos.x == mark.x && d.handNewPos.y == mark.y;
+    }
     void TapBagWhenItMayClose() {
         h().StepSeconds(RewardBagView::kTouchDelay + 0.1f);
         ASSERT_TRUE(TapIn(RewardBagView::kClassName, "btnBg"));
@@ -126,7 +134,8 @@ TEST_F(RewardsPlayThrough, H1_FirstWeekWithAMissedDay) {
     h().Step();
     EXPECT_EQ(BagItem(), 0);
 
-    // Closing hands over to the day's notice; closing that leaves home with nothing over it.
+    // Closing hands over to the day's notice; putting that away leaves home with the create guide
+    // over the card bar and nothing else.
     ASSERT_TRUE(TapIn(SignInView::kClassName, "panel/btnClose"));
     h().Step();
     ASSERT_TRUE(IsOpen(NoticesView::kClassName));
@@ -134,7 +143,8 @@ TEST_F(RewardsPlayThrough, H1_FirstWeekWithAMissedDay) {
     ASSERT_TRUE(TapIn(NoticesView::kClassName, "panel/btnClose"));
     h().Step();
     EXPECT_TRUE(IsOpen(HomeView::kClassName));
-    for (const char* name : {"SignInView", "NoticesView", "GuideView", "RewardBagView"}) EXPECT_FALSE(IsOpen(name)) << name;
+    EXPECT_TRUE(CreateGuideShown());
+    for (const char* name : {"SignInView", "NoticesView", "RewardBagView"}) EXPECT_FALSE(IsOpen(name)) << name;
 
     // Wednesday: Tuesday was missed.
     NewProcess(2025, 3, 5, 9);
@@ -173,6 +183,88 @@ TEST_F(RewardsPlayThrough, H1_FirstWeekWithAMissedDay) {
     h().Step();
     EXPECT_FALSE(IsOpen(NoticesView::kClassName));
     EXPECT_TRUE(IsOpen("OnlineRewardView"));
+}
+
+// The headless door's three runs on one folder, launch by launch: the first-run guide into the
+// studio and back; two days later the sign-in with the missed day; a day after that the sign-in
+// put away, the notice, and after the notice the create guide, whose spot adds a card.
+TEST_F(RewardsPlayThrough, ThreeLaunchesEndWithTheNoticeFollowedByTheCreateGuide) {
+    SetWallClock(2025, 3, 3, 10, 0, 0);
+    Boot();
+    ASSERT_TRUE(h().TapNode(View<GuideView>()->btnPot->node()));
+    h().Step();
+    BackHome();
+    ASSERT_NE(SignIn(), nullptr);
+
+    NewProcess(2025, 3, 5, 10);
+    Boot();
+    ASSERT_NE(SignIn(), nullptr);
+    EXPECT_TRUE(Marked(1, "ad"));
+    EXPECT_TRUE(Marked(2, "sele"));
+    EXPECT_FALSE(Marked(2, "ad"));
+    EXPECT_FLOAT_EQ(Hand().x, HandMark(2).x);
+    EXPECT_FLOAT_EQ(Hand().y, HandMark(2).y);
+
+    NewProcess(2025, 3, 6, 10);
+    Boot();
+    ASSERT_NE(SignIn(), nullptr);
+    ASSERT_TRUE(TapIn(SignInView::kClassName, "panel/btnClose"));
+    h().Step();
+    ASSERT_TRUE(IsOpen(NoticesView::kClassName));
+    EXPECT_FALSE(IsOpen(GuideView::kClassName)) << "no hand over the notice";
+    ASSERT_TRUE(TapIn(NoticesView::kClassName, "panel/btnClose"));
+    h().Step();
+    ASSERT_TRUE(CreateGuideShown());
+    ASSERT_TRUE(Capture("three_launches_create_guide.png"));
+    ASSERT_TRUE(h().TapNode(View<GuideView>()->btnPot->node()));
+    h().Step();
+    EXPECT_EQ(Storage::createRoleCount(), 1);
+    EXPECT_EQ(Storage::MaxRoleEditID(), 2);
+    EXPECT_FALSE(IsOpen(GuideView::kClassName));
+}
+
+// What follows when the day's offers are put away over home, by how they are put away.
+TEST_F(RewardsPlayThrough, TheCreateGuideFollowsTheDaysOffersOnlyBackOnHome) {
+    enum class Leave { NoticeClose, NoticeGo, SignInWithNoNotice };
+    struct Case {
+        const char* name;
+        Leave leave;
+        int createRoleCount;
+        bool guide;
+    };
+    const Case cases[] = {
+        {"the notice's cross, no card added yet", Leave::NoticeClose, 0, true},
+        {"the notice's cross, one card added", Leave::NoticeClose, 1, true},
+        {"the notice's cross, two cards added", Leave::NoticeClose, 2, false},
+        {"the notice's go: the online rewards, no hand over them", Leave::NoticeGo, 0, false},
+        {"the sign-in with every set owned (no notice)", Leave::SignInWithNoNotice, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProcess(2025, 3, 4, 10);
+        OpenStore();
+        eng::Prefs::DeleteAll();
+        Storage::GuideStep(1);
+        Storage::FirstLoginTime("2025-03-03 10:00:00");
+        Storage::createRoleCount(c.createRoleCount);
+        if (c.leave == Leave::SignInWithNoNotice)
+            if (auto table = OnlineRewardConfig::Load())
+                for (const auto& row : table->data_cache)
+                    for (std::int32_t id : row.ListContainID) Storage::SetItemUnlockForever(id);
+        Boot();
+        InstallHooks();
+        ASSERT_NE(SignIn(), nullptr);
+        ASSERT_TRUE(TapIn(SignInView::kClassName, "panel/btnClose"));
+        h().Step();
+        ASSERT_EQ(IsOpen(NoticesView::kClassName), c.leave != Leave::SignInWithNoNotice);
+        if (c.leave != Leave::SignInWithNoNotice) {
+            ASSERT_TRUE(TapIn(NoticesView::kClassName, c.leave == Leave::NoticeGo ? "panel/btnGo" : "panel/btnClose"));
+            h().Step();
+        }
+        EXPECT_EQ(IsOpen(OnlineRewardView::kClassName), c.leave == Leave::NoticeGo);
+        EXPECT_EQ(IsOpen(GuideView::kClassName), c.guide);
+        if (c.guide) EXPECT_TRUE(CreateGuideShown());
+    }
 }
 
 TEST_F(RewardsPlayThrough, H6_DayNineEverythingComplete) {

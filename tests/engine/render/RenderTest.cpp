@@ -362,3 +362,98 @@ TEST_F(Render, AnOpaqueFlatQuadOverTheWholeTargetGivesTheSamePixelsAsDrawingIt) 
         EXPECT_NEAR(at(size.x - 1, size.y / 2)[0], c.rightEdge, 2);
     }
 }
+
+TEST_F(Render, WhatALaterOccluderHidesIsLeftOutAndWhatStillShowsIsDrawnExactly) {
+    Renderer& r = *h().app().renderer();
+    // A picture whose red grows by one for each texel, stretched over 400 pixels.
+    Surface s = Surface::CreateRgba(256, 1);
+    ASSERT_TRUE(s);
+    auto* px = static_cast<uint8_t*>(s.get()->pixels);
+    for (int x = 0; x < 256; ++x) px[x * 4] = Uint8(x), px[x * 4 + 1] = 0, px[x * 4 + 2] = 0, px[x * 4 + 3] = 255;
+    auto ramp = Texture::FromPremultipliedSurface(r.sdl(), s.get(), "ramp");
+    ASSERT_TRUE(ramp);
+    const SDL_FPoint corners[4] = {{0.5f, 100}, {400.5f, 100}, {400.5f, 200}, {0.5f, 200}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto row = [&](std::vector<Renderer::Occluder> occluders, int order) {
+        r.Clear(Color(0, 0, 1, 1));
+        r.SetOccluders(std::move(occluders));
+        r.SetDrawOrder(order);
+        r.ResetStats();
+        r.DrawQuad(ramp->get(), corners, uv, {255, 255, 255, 255}, PremultipliedBlend());
+        r.Flush();
+        r.SetOccluders({});
+        std::vector<uint8_t> out;
+        EXPECT_TRUE(r.ReadPixels({0, 150, 420, 1}, out));
+        return out;
+    };
+    const auto plain = row({}, 0);
+    const auto cut = row({{{150, 0, 100, 400}, 5}}, 1);
+    for (int x = 0; x < 420; ++x) {
+        const size_t i = size_t(x) * 4;
+        if (x >= 150 && x < 250)
+            EXPECT_EQ(cut[i + 2], 255) << "hidden at " << x << ": left to the occluder";
+        else
+            EXPECT_EQ(std::vector<uint8_t>(cut.begin() + long(i), cut.begin() + long(i) + 4),
+                      std::vector<uint8_t>(plain.begin() + long(i), plain.begin() + long(i) + 4))
+                << "the pieces beside the occluder draw the quad's own pixels at " << x;
+    }
+    row({{{0, 50, 500, 200}, 5}}, 1);
+    EXPECT_EQ(r.drawCallsThisFrame(), 0) << "a quad hidden whole is not sent";
+    const auto earlier = row({{{0, 50, 500, 200}, 1}}, 1);
+    EXPECT_EQ(earlier[200 * 4], plain[200 * 4]) << "an occluder drawn before the quad hides nothing of it";
+}
+
+TEST_F(Render, AnOpaquePanelHidesOnlyWhatItCoversWholly) {
+    Node* low = AddCanvas(scene(), "low", 1);
+    Node* high = AddCanvas(scene(), "high", 2);
+    AddBox(low, "backdrop", {0, 0}, {1080, 1920}, Color(1, 0, 0));
+    AddBox(low, "under", {300, 700}, {200, 200}, Color(0, 1, 0));
+    AddBox(high, "shade", {0, 0}, {200, 1920}, Color(0, 0, 0, 0.5f));
+    AddBox(high, "panel", {250, 650}, {500, 500}, Color(0, 0, 1));
+    AddBox(high, "seeThrough", {250, 1300}, {500, 300}, Color(0, 0, 1, 0.5f));
+    Image* turned = AddBox(high, "turned", {700, 200}, {300, 300}, Color(1, 1, 1));
+    turned->node().rect.localEuler.z = 45;
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(h().PixelAtWorld({100, 400}), 128, 0, 0)) << "the screen below shows dimmed through the shade";
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 900}), 0, 0, 255));
+    EXPECT_TRUE(Near(h().PixelAtWorld({240, 900}), 255, 0, 0)) << "beside the panel the backdrop is drawn";
+    EXPECT_TRUE(Near(h().PixelAtWorld({760, 900}), 255, 0, 0));
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 1450}), 128, 0, 128)) << "a half-transparent panel hides nothing";
+    EXPECT_TRUE(Near(h().PixelAtWorld({900, 210}), 255, 0, 0)) << "a turned box hides nothing beside it";
+}
+
+TEST_F(Render, ANineSliceHidesOnlyWithItsOpaqueCrossAndNeverItsSeeThroughRim) {
+    // 40 x 40 texels, borders of 12: a clear rim two texels wide and clear corners, opaque white
+    // everywhere else. Only the cross through the middle, inside the rim, may hide the screen below.
+    Surface s = Surface::CreateRgba(40, 40);
+    ASSERT_TRUE(s);
+    auto* px = static_cast<uint8_t*>(s.get()->pixels);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool rim = x < 2 || y < 2 || x >= 38 || y >= 38;
+            const bool corner = (x < 8 || x >= 32) && (y < 8 || y >= 32);
+            const Uint8 v = rim || corner ? 0 : 255;
+            uint8_t* p = px + (size_t(y) * 40 + size_t(x)) * 4;
+            p[0] = p[1] = p[2] = p[3] = v;
+        }
+    auto sprite = Sprite::Whole(Texture::FromPremultipliedSurface(h().app().renderer()->sdl(), s.get(), "frame"), "frame");
+    ASSERT_TRUE(sprite->texture);
+    for (float& b : sprite->border) b = 12;
+    sprite->MeasureCentre(px, 40, 40, size_t(s.get()->pitch));
+    EXPECT_TRUE(sprite->centreOpaque);
+    for (float inset : sprite->opaqueInset) EXPECT_FLOAT_EQ(inset, 3.f) << "the cross reaches the rim, a texel kept for sampling";
+
+    Node* low = AddCanvas(scene(), "low", 1);
+    Node* high = AddCanvas(scene(), "high", 2);
+    AddBox(low, "backdrop", {0, 0}, {1080, 1920}, Color(1, 0, 0));
+    Image* frame = AddBox(high, "frame", {200, 600}, {600, 400}, Color(1, 1, 1));
+    frame->sprite = sprite;
+    frame->type = ImageType::Sliced;
+    ASSERT_TRUE(h().Capture());
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 800}), 255, 255, 255)) << "the middle";
+    EXPECT_TRUE(Near(h().PixelAtWorld({206, 800}), 255, 255, 255)) << "the left edge inside the rim";
+    EXPECT_TRUE(Near(h().PixelAtWorld({200.5f, 800}), 255, 0, 0)) << "the clear rim shows the backdrop";
+    EXPECT_TRUE(Near(h().PixelAtWorld({500, 999.5f}), 255, 0, 0));
+    EXPECT_TRUE(Near(h().PixelAtWorld({203, 603}), 255, 0, 0)) << "a clear corner shows the backdrop";
+    EXPECT_TRUE(Near(h().PixelAtWorld({795, 995}), 255, 0, 0));
+}
