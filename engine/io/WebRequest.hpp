@@ -69,4 +69,8 @@ public:
     static void Reset();
 };
 
+/// `path` with everything but unreserved characters and "/" percent-encoded, so names with
+/// spaces or CJK characters make valid URLs (curl decodes them again for file:// URLs).
+std::string EncodeUrlPath(const std::string& path);
+
 }  // namespace eng

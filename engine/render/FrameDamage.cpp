@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/LookHasher.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SubtreeCache.hpp"
@@ -14,24 +15,7 @@
 namespace eng {
 namespace {
 
-struct Mixer {
-    uint64_t h = 0xcbf29ce484222325ull;
-    void Mix(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0x100000001b3ull;
-    }
-    void F(float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        Mix(u);
-    }
-    void A(const Affine& m) { F(m.a), F(m.b), F(m.c), F(m.d), F(m.tx), F(m.ty); }
-    void R(const Rect& r) { F(r.x), F(r.y), F(r.w), F(r.h); }
-    void I(const SDL_Rect& r) {
-        Mix(uint64_t(uint32_t(r.x)) << 32 | uint32_t(r.y));
-        Mix(uint64_t(uint32_t(r.w)) << 32 | uint32_t(r.h));
-    }
-};
+using Mixer = LookHasher;
 
 // Linear filtering and antialiased edges reach a pixel past a quad's corners.
 constexpr int kBleed = 2;

@@ -7,6 +7,7 @@
 #include "engine/render/Animation.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Mask.hpp"
+#include "engine/render/LookHasher.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/render/ScanLineImage.hpp"
@@ -23,23 +24,7 @@
 namespace eng {
 namespace {
 
-struct Hasher {
-    uint64_t h = 0xcbf29ce484222325ull;
-    void Mix(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0x100000001b3ull;
-    }
-    void F(float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        Mix(u);
-    }
-    void P(const void* p) { Mix(uint64_t(reinterpret_cast<uintptr_t>(p))); }
-    void V2(Vec2 v) { F(v.x), F(v.y); }
-    void V3(Vec3 v) { F(v.x), F(v.y), F(v.z); }
-    void C(Color c) { F(c.r), F(c.g), F(c.b), F(c.a); }
-    void A(const Affine& m) { F(m.a), F(m.b), F(m.c), F(m.d), F(m.tx), F(m.ty); }
-};
+using Hasher = LookHasher;
 
 // A sprite by what it shows, not by its address: a new sprite made where a freed one lived is
 // a different picture.

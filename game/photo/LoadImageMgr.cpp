@@ -14,21 +14,6 @@ namespace {
 constexpr const char* kTag = "LoadImageMgr";
 constexpr const char* kCacheFolder = "Pics";
 
-std::string EncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 struct LoadImageMgr::Load {
@@ -130,7 +115,7 @@ void LoadImageMgr::LoadImage(eng::Image* image, const std::string& url, LoadEnd 
 void LoadImageMgr::FromServer(const std::shared_ptr<Load>& load) {
     std::string base = Global::RemoteBaseUrl();
     if (!base.empty() && base.back() != '/') base += '/';
-    const std::string url = base + EncodePath(load->name);
+    const std::string url = base + eng::EncodeUrlPath(load->name);
     std::weak_ptr<bool> alive = alive_;
     DownloadImage(url, [this, alive, load](bool ok, std::shared_ptr<eng::Sprite> sprite,
                                            std::shared_ptr<const eng::Bytes> bytes) {

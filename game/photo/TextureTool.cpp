@@ -47,23 +47,6 @@ bool IsSafeKey(const std::string& key) {
     return true;
 }
 
-/// Percent-encodes everything but unreserved characters and "/", so names with spaces or CJK
-/// characters make valid URLs (curl decodes them again for file:// URLs).
-std::string EncodeUrlPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 /// Encodes the frame as an opaque PNG; false with `error` set on failure. Safe on a worker thread.
 bool EncodePhoto(const std::vector<std::uint8_t>& rgba, int w, int h, eng::Bytes& out, std::string& error) {
     // The frame is read back premultiplied; a photo has no transparency, so it lies over black.
@@ -270,7 +253,7 @@ void TextureTool::LoadTeture(const std::shared_ptr<Fetch>& fetch) {
 void TextureTool::DownloadImage(const std::shared_ptr<Fetch>& fetch) {
     std::string base = Global::RemoteBaseUrl();
     if (!base.empty() && base.back() != '/') base += '/';
-    std::string url = base + EncodeUrlPath(fetch->key);
+    std::string url = base + eng::EncodeUrlPath(fetch->key);
     ++serverRequests_;
     std::weak_ptr<bool> alive = alive_;
     eng::WebClient::Send(
