@@ -931,11 +931,5 @@ void DressUpView::OnClickedSaveRole() {
     ShowLookMenu(false);
     auto data = ShowRoleData();
     if (!data) return;
-    if (btnSaveRole) btnSaveRole->interactable = false;  // one picture at a time
-    eng::Ref<DressUpView> self(this);
-    RoleExportTool::Save(*data, [self](const RoleExportTool::Result& r) {
-        if (DressUpView* v = self.Get(); v && v->btnSaveRole) v->btnSaveRole->interactable = true;
-        if (r.ok) sdk::Device::Get().ScanMedia(r.path, r.message);
-        ToastTip::Say(r.message);
-    });
+    RoleExportTool::SaveForPlayer(*data, btnSaveRole);
 }

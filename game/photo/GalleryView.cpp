@@ -12,6 +12,7 @@
 #include "game/data/Storage.hpp"
 #include "game/photo/PhotoBar.hpp"
 #include "game/photo/PhotoItem.hpp"
+#include "game/photo/RoleExportTool.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/Global.hpp"
@@ -49,6 +50,7 @@ void GalleryView::DeclareBindings() {
     Bind("goPicture/panel/buttons/btnRemove", btnRemove);
     Bind("goPicture/panel/buttons/btnShare", btnShare);
     Bind("goPicture/panel/buttons/btnDownload", btnDownload);
+    Bind("goPicture/panel/buttons/btnSaveRole", btnSaveRole);
     Bind("goPicture/panel/frame/txtPic", txtPic);
 }
 
@@ -67,6 +69,15 @@ void GalleryView::RegisterButtons() {
         });
     });
     AddClick(btnShare, [this] { OnClickedShare(); });
+    // The character of the photo shown, alone, as a picture of her own.
+    AddClick(btnSaveRole, [this] {
+        PhotoItem* item = _curShowItem.Get();
+        if (!item || !item->Data()) return;
+        RoleBodyData role;
+        role.dicBodyID = item->Data()->dicBodyID;
+        role.dicMaskSwitch = item->Data()->dicMaskSwitch;
+        RoleExportTool::SaveForPlayer(role, btnSaveRole);
+    });
     // A photo in the game's own folder is removed without asking for the storage permission.
     AddClick(btnRemove, [this] { AskRemove(); });
 }

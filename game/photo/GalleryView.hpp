@@ -32,7 +32,7 @@ public:
     eng::Ref<eng::Button> btnBack;
     eng::Ref<eng::Node> goPicture;
     eng::Ref<eng::Image> imgPic;
-    eng::Ref<eng::Button> btnPicClose, btnRemove, btnShare, btnDownload;
+    eng::Ref<eng::Button> btnPicClose, btnRemove, btnShare, btnDownload, btnSaveRole;
     eng::Ref<eng::Text> txtPic;
     PoolManager photoBarPool, photoItemPool, decoPool;
 

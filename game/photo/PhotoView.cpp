@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/photo/RoleExportTool.hpp"
 #include "game/character/RoleBody.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/LanguageConfig.hpp"
@@ -100,6 +101,7 @@ void PhotoView::DeclareBindings() {
     Bind("goPicture/slot/ImgPicture/window/imgPicBg", imgPicBg);
     Bind("goPicButton", goPicButton);
     Bind("goPicButton/BtnDownload", BtnDownload);
+    Bind("goPicButton/BtnSaveRole", BtnSaveRole);
     Bind("goPicButton/BtnShare", BtnShare);
     Bind("goPicButton/BtnAlbum", BtnAlbum);
     Bind("imgScreenLight", imgScreenLight);
@@ -111,6 +113,10 @@ void PhotoView::RegisterButtons() {
     // The photo is kept in the game's own folder, which needs no permission; only the copy to the
     // device's pictures asks for it.
     AddClick(btnSave, [this] { ShowPictureMode(); });
+    // Beside the photo: the character alone, without the room or the stickers.
+    AddClick(BtnSaveRole, [this] {
+        if (shownRole_) RoleExportTool::SaveForPlayer(*shownRole_, BtnSaveRole);
+    });
     AddClick(BtnDownload, [this] {
         eng::Ref<PhotoView> self(this);
         Utils::RequestPermission([self] {

@@ -57,7 +57,7 @@ public:
     eng::Ref<eng::Node> goPicture, ImgPicture;
     eng::Ref<eng::Image> imgPicBg;
     eng::Ref<eng::Node> goPicButton;
-    eng::Ref<eng::Button> BtnDownload, BtnShare, BtnAlbum, BtnBack;
+    eng::Ref<eng::Button> BtnDownload, BtnShare, BtnAlbum, BtnBack, BtnSaveRole;
     eng::Ref<eng::Image> imgScreenLight;
     eng::Ref<eng::Animator> EffAnim;
     eng::Ref<RoleBody> _photoRole;

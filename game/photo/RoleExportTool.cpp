@@ -11,10 +11,12 @@
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/template/Template.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/character/CustomImage.hpp"
 #include "game/character/RoleBody.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/RoleBodyData.hpp"
+#include "game/widgets/ToastTip.hpp"
 #include "sdk/device/Device.hpp"
 
 #include <fmt/format.h>
@@ -247,4 +249,13 @@ void RoleExportTool::Save(const RoleBodyData& record, std::function<void(const R
     runner->folder = folder;
     runner->done = std::move(done);
     runner->started = eng::Time::realtimeSinceStartup();
+}
+
+void RoleExportTool::SaveForPlayer(const RoleBodyData& record, eng::Ref<eng::Button> button) {
+    if (eng::Button* b = button.Get()) b->interactable = false;  // one picture at a time
+    Save(record, [button](const Result& r) {
+        if (eng::Button* b = button.Get()) b->interactable = true;
+        if (r.ok) sdk::Device::Get().ScanMedia(r.path, r.message);
+        ToastTip::Say(r.message);
+    });
 }

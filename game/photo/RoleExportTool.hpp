@@ -1,11 +1,15 @@
 #pragma once
 #include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/render/Texture.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
 
+namespace eng {
+class Button;
+}
 class RoleBody;
 class RoleBodyData;
 
@@ -56,6 +60,10 @@ public:
     /// composites, encodes and writes on the job queue; `done` arrives on the main loop. Nothing
     /// the player owns is touched; a failure writes nothing and says why in `message`.
     static void Save(const RoleBodyData& record, std::function<void(const Result&)> done);
+    /// `Save` as a player's tap asks it: `button` (may be null) is held off until the picture is
+    /// written, the media library hears of the file, and the player is told where it went or why
+    /// nothing was written. For the studio's look menu, the photo studio and the photo panel.
+    static void SaveForPlayer(const RoleBodyData& record, eng::Ref<eng::Button> button);
     /// Encodes and writes `picture` into `folder` under a new name ("" name: one from the clock),
     /// durably (temp file, sync, rename). On the calling thread; for `Save` and the benchmark.
     static Result Write(const Picture& picture, const std::string& folder);

@@ -5,6 +5,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/render/Mask.hpp"
+#include "engine/render/Screenshot.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/character/RoleBody.hpp"
 #include "engine/io/Prefs.hpp"
@@ -24,6 +25,7 @@
 #include "game/photo/PhotoBar.hpp"
 #include "game/photo/PhotoItem.hpp"
 #include "game/photo/PhotoView.hpp"
+#include "game/photo/RoleExportTool.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/LoadingView.hpp"
@@ -35,6 +37,8 @@
 #include <fmt/format.h>
 
 #include <SDL_image.h>
+
+#include <filesystem>
 
 #include <deque>
 
@@ -183,6 +187,35 @@ TEST_F(GalleryTest, FivePhotosAreRedrawnShownAndTheSecondIsDeletedInOrder) {
     ASSERT_EQ(slots.size(), 9u);
     EXPECT_FALSE(slots[1]->HasPhoto());
     EXPECT_TRUE(slots[0]->HasPhoto() && slots[2]->HasPhoto());
+}
+
+// The photo panel's "Save the character": the character of the photo shown, alone, as a picture
+// of her own in the pictures folder, and the player is told where it went.
+TEST_F(GalleryTest, ThePanelSavesThePhotosCharacterAlone) {
+    TakePhotos(1);
+    GalleryView* g = OpenGallery();
+    ASSERT_TRUE(g);
+    auto slots = Slots(g);
+    ASSERT_TRUE(h().TapNode(slots[0]->node()));
+    h().Step();
+    ASSERT_TRUE(g->goPicture->activeSelf() && g->btnSaveRole);
+    const std::string folder = h().dataDir() + "/Pictures/Game";
+    device().cameraFolder = folder;
+    ASSERT_TRUE(h().TapNode(g->btnSaveRole->node()));
+    std::vector<std::string> saved;
+    for (int i = 0; i < 600 && saved.empty(); ++i) {
+        eng::JobQueue::Main().WaitIdle();
+        h().Step();
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".png") saved.push_back(it->path().string());
+    }
+    ASSERT_EQ(saved.size(), 1u) << "one picture of her";
+    SDL_Surface* picture = IMG_Load(saved[0].c_str());
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->h, RoleExportTool::kFigurePixels + 2 * RoleExportTool::kMargin, 0.1 * RoleExportTool::kFigurePixels);
+    SDL_FreeSurface(picture);
+    EXPECT_TRUE(g->btnSaveRole->interactable) << "the button comes back once she is written";
 }
 
 TEST_F(GalleryTest, ASharedFileStaysAndAMissingOneShowsItsMessage) {
