@@ -16,6 +16,7 @@
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/PartDressItem.hpp"
 #include "game/shell/AudioView.hpp"
+#include "game/shell/AnimTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
@@ -160,21 +161,16 @@ void OnlineRewardView::OpenCardBoxAni(std::int32_t tryitemid, std::int32_t id1, 
     rewardDataID = tryitemid;
     eng::Node* box = theBoxAni.Get();
     if (!box) return;
-    box->SetActive(true);
-    if (eng::Node* tips = box->Find("tips")) tips->SetActive(false);
     _isTouch = false;
-    auto* anim = box->GetComponent<eng::Animator>();
-    const float length = anim ? anim->FirstClipLength() : 0.f;
     const int opening = ++boxOpening_;
     eng::Ref<OnlineRewardView> self(this);
-    eng::Tween::DelayedCall(length, [self, opening] {
+    AnimTool::PlayBoxOpening(*box, *this, true, [self, opening] {
         OnlineRewardView* view = self.Get();
-        if (!view || view->boxOpening_ != opening) return;
-        if (eng::Node* b = view->theBoxAni.Get())
-            if (eng::Node* tips = b->Find("tips")) tips->SetActive(true);
+        if (!view || view->boxOpening_ != opening) return false;
         if (view->btnTry) view->btnTry->node().SetActive(true);
         view->_isTouch = true;
-    })->SetTarget(this);
+        return true;
+    });
 }
 
 void OnlineRewardView::OnClickEffect2() {

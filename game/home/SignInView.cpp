@@ -14,6 +14,7 @@
 #include "game/home/MenuView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/shell/AudioView.hpp"
+#include "game/shell/AnimTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
@@ -190,20 +191,15 @@ void SignInView::OpenCardBoxAni(std::int32_t id1, std::int32_t id2) {
     if (RolePartIcon* icon = rolePartIcon2.Get()) icon->ReView(std::make_shared<RolePartIconData>(id2));
     eng::Node* box = theBoxAni.Get();
     if (!box) return;
-    box->SetActive(true);
-    if (eng::Node* tips = box->Find("tips")) tips->SetActive(false);
     _isTouch = false;
-    auto* anim = box->GetComponent<eng::Animator>();
-    const float length = anim ? anim->FirstClipLength() : 0.f;
     const int opening = ++boxOpening_;
     eng::Ref<SignInView> self(this);
-    eng::Tween::DelayedCall(length, [self, opening] {
+    AnimTool::PlayBoxOpening(*box, *this, false, [self, opening] {
         SignInView* view = self.Get();
-        if (!view || view->boxOpening_ != opening) return;
-        if (eng::Node* b = view->theBoxAni.Get())
-            if (eng::Node* tips = b->Find("tips")) tips->SetActive(true);
+        if (!view || view->boxOpening_ != opening) return false;
         view->_isTouch = true;
-    }, false)->SetTarget(this);
+        return true;
+    });
 }
 
 void SignInView::OnClickedBg() {

@@ -1,6 +1,7 @@
 #include "game/shell/AnimTool.hpp"
 
 #include "engine/core/Node.hpp"
+#include "engine/render/Animation.hpp"
 #include "engine/tween/Tween.hpp"
 
 void AnimTool::Play_Open(std::function<void()> callback) {
@@ -56,4 +57,17 @@ void AnimTool::Kill_Anim() { eng::Tween::KillAll(nodePtr(), false); }
 void AnimTool::OnDestroy() {
     Kill_Anim();
     seq.reset();
+}
+
+void AnimTool::PlayBoxOpening(eng::Node& box, eng::Component& owner, bool realtime, std::function<bool()> opened) {
+    box.SetActive(true);
+    if (eng::Node* tips = box.Find("tips")) tips->SetActive(false);
+    auto* anim = box.GetComponent<eng::Animator>();
+    const float length = anim ? anim->FirstClipLength() : 0.f;
+    eng::Ref<eng::Node> shown(&box);
+    eng::Tween::DelayedCall(length, [shown, opened = std::move(opened)] {
+        if (!opened || !opened()) return;
+        if (eng::Node* b = shown.Get())
+            if (eng::Node* tips = b->Find("tips")) tips->SetActive(true);
+    }, realtime)->SetTarget(&owner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,12 @@ class AnimTool final : public eng::Component {
 public:
     static constexpr const char* kClassName = "AnimTool";
     const char* TypeName() const override { return kClassName; }
+
+    /// Shows a reward box and plays its opening (its animator's first clip) with its "tips"
+    /// hidden; when the clip has run (`realtime`: in real seconds, else in game time), `opened`
+    /// says whether that opening is still the one wanted, and only then do the tips show. The
+    /// delay belongs to `owner`.
+    static void PlayBoxOpening(eng::Node& box, eng::Component& owner, bool realtime, std::function<bool()> opened);
 
     /// Scale 0 → 1.1 (0.3 s) → 1 (0.3 s), then `callback`. Kept in `seq`.
     void Play_Open(std::function<void()> callback = nullptr);
