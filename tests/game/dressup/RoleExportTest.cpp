@@ -1,5 +1,6 @@
 #include "engine/app/Screen.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/render/SceneRenderer.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "game/photo/RoleExportTool.hpp"
 #include "tests/game/dressup/StudioFixture.hpp"
@@ -187,6 +188,50 @@ TEST_F(RoleExportTest, TheSavedPictureIsTheCharacterOnScreen2160PixelsTallOnATra
                              opaqueAll, off, inside);
     EXPECT_LE(off, inside / 200) << off << " of " << inside << " pixels inside her differ by more than 8 levels";
     EXPECT_EQ(notClear, 0) << "the picture shows something where the screen shows nothing";
+
+    // The character as the screen's drawing path draws her when she is scaled to the picture's
+    // size and place: there no resampling stands between the two, so every pixel inside her,
+    // lines included, must agree, and the picture must be clear wherever the screen draws nothing.
+    eng::Renderer* renderer = eng::Renderer::Current();
+    ASSERT_TRUE(renderer);
+    auto target = eng::Texture::CreateTarget(renderer->sdl(), file.width, file.height, "export check");
+    ASSERT_TRUE(target);
+    renderer->PushTarget(target);
+    renderer->Clear(eng::Color::Clear());
+    renderer->PushClip({0, 0, file.width, file.height});
+    eng::DrawContext scaled(*renderer, r.localToPixel * body->node().LocalToWorld().Inverse());
+    // Drawn twice: a character cache takes a first draw at a new scale for a zoom in motion and
+    // shows its last picture stretched; held at that scale, it draws her afresh, sharp.
+    for (int pass = 0; pass < 2; ++pass) {
+        renderer->Clear(eng::Color::Clear());
+        eng::RenderSubtree(body->node(), scaled);
+    }
+    renderer->PopClip();
+    std::vector<uint8_t> drawn;
+    const bool read = renderer->ReadPixels({0, 0, file.width, file.height}, drawn);
+    renderer->PopTarget();
+    ASSERT_TRUE(read);
+    int figurePixels = 0, figureOff = 0, strayPixels = 0;
+    for (int y = 0; y < file.height; ++y)
+        for (int x = 0; x < file.width; ++x) {
+            const uint8_t* p = file.At(x, y);
+            const uint8_t* q = &drawn[(size_t(y) * size_t(file.width) + size_t(x)) * 4];  // premultiplied
+            if (p[3] == 0) {
+                if (q[3] > 8) ++strayPixels;
+                continue;
+            }
+            if (p[3] != 255) continue;  // her anti-aliased rim: straight against premultiplied colour
+            ++figurePixels;
+            int d = std::abs(int(q[3]) - 255);
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(p[k]) - int(q[k])));
+            if (d > 8) ++figureOff;
+        }
+    std::cout << fmt::format("[export] at the picture's scale: {} of {} pixels inside her differ by more than 8 levels, "
+                             "{} drawn where the picture is clear\n",
+                             figureOff, figurePixels, strayPixels);
+    ASSERT_GT(figurePixels, 500000) << "too little of her was compared";
+    EXPECT_LE(figureOff, figurePixels / 200) << figureOff << " of " << figurePixels << " pixels inside her differ by more than 8 levels";
+    EXPECT_LE(strayPixels, figurePixels / 1000) << "the screen draws her where the picture is transparent";
     // Nothing the player owns changed, and the studio still shows her as before.
     EXPECT_EQ(Problems(), 0) << ProblemLines();
 }
