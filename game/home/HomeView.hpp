@@ -26,10 +26,10 @@ public:
     /// The character's scale on the stage.
     static constexpr float kRoleScale = 0.7f;
 
-    void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    void RegisterEvent() override;
 
     void OnFreshStars(std::int32_t val);
     /// Opens the card in the editor; logs and stays when it is not stored.

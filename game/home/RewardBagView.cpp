@@ -21,7 +21,7 @@ void RewardBagView::RegisterButtons() {
 
 void RewardBagView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<RewardBagViewData>(data);
+    _data = DataAs<RewardBagViewData>(data);
     _isTouch = false;
     const std::int32_t id = _data ? _data->dressID : 0;
     // A bag opened without an item shows an empty bag rather than asking the icon for item 0.
@@ -50,6 +50,6 @@ eng::Button* RewardBagView::BackButton() const {
 void RewardBagView::OnClickedBg() {
     if (!_isTouch) return;
     auto data = _data;
-    if (Global::VM) Global::VM->CloseView(kClassName);
+    if (Global::VM) Global::VM->CloseView<RewardBagView>();
     if (data && data->closeCallback) data->closeCallback(data->dressID);
 }

@@ -84,6 +84,10 @@ public:
     /// The registered screens' names (templates that exist), in name order.
     std::vector<std::string> RegisteredNames() const;
     bool isCreated(const std::string& name) const;
+    template <class T>
+    bool isCreated() const {
+        return isCreated(T::kClassName);
+    }
     /// Builds the screen from its template on its layer (sorting order from the layer) and records
     /// it; null (logged) when the template cannot be built or lacks the screen's component.
     ViewBase* CreateView(const std::string& name);
