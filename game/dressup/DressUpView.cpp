@@ -337,6 +337,10 @@ void DressUpView::FinishOpen() {
 }
 
 void DressUpView::Close() {
+    // Closed while its pictures were still decoding: the opening is dropped (FinishOpen checks the
+    // state), and so is whatever waited for the screen to show.
+    if (GetStatu() == ViewStatu::开启 && !ready_)
+        eng::Log::Info(kTag, fmt::format("closed before it showed; {} waiting step(s) dropped", whenShown_.size()));
     StopSwitch();
     whenShown_.clear();
     ViewBase::Close();

@@ -167,7 +167,7 @@ void HomeView::OpenCreateGuide() {
 
 void HomeView::OnDailyOfferClosed() {
     if (!Global::VM || !Global::VM->isCreated<HomeView>()) return;
-    auto* home = dynamic_cast<HomeView*>(Global::VM->GetView<HomeView>());
+    auto* home = Global::VM->GetView<HomeView>();
     if (!home || home->GetStatu() != ViewStatu::开启) return;
     // Only over home itself: a sign-in opened from the studio's items closes back to the studio,
     // and a pop-up still open on top (the notice's go opens the online rewards) keeps the hand off.
@@ -188,12 +188,13 @@ void HomeView::OpenEditor(std::int32_t id) {
     // editor that cannot be built (logged by the manager) leaves the player at home, not on an
     // empty screen. Home stays on screen until the editor shows, which may take a few frames of
     // decoding.
-    CloseWhenEditorShows(Global::VM->OpenAndGet<DressUpView>(d));
+    Global::VM->OpenView<DressUpView>(d);
+    CloseWhenEditorShows();
 }
 
-void HomeView::CloseWhenEditorShows(ViewBase* editor) {
-    if (!editor) return;
-    auto* studio = dynamic_cast<DressUpView*>(editor);
+void HomeView::CloseWhenEditorShows() {
+    if (!Global::VM || !Global::VM->isCreated<DressUpView>()) return;
+    auto* studio = Global::VM->GetView<DressUpView>();
     if (!studio) {  // an editor that shows at once
         Global::VM->CloseView<HomeView>();
         return;

@@ -119,5 +119,6 @@ void RoleEditBar::OnAddItem() {
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    HomeView::CloseWhenEditorShows(Global::VM->OpenAndGet<DressUpView>(d));
+    Global::VM->OpenView<DressUpView>(d);
+    HomeView::CloseWhenEditorShows();
 }
