@@ -30,13 +30,6 @@
 
 namespace {
 constexpr const char* kTag = "OnlineRewardView";
-
-template <class T>
-bool IsOpen() {
-    // A screen never made is not open: asking the manager for it would log a missing screen.
-    T* v = Global::VM && Global::VM->isCreated<T>() ? Global::VM->GetView<T>() : nullptr;
-    return v && v->GetStatu() == ViewStatu::开启;
-}
 }  // namespace
 
 void OnlineRewardView::DeclareBindings() {
@@ -234,13 +227,13 @@ bool OnlineRewardView::WearOnCard(std::int32_t id, const RoleBodyData& outfit) {
     Global::VM->CloseView<OnlineRewardView>();
     // The studio is reopened on the card, so an open one closes first; home and the photo studio
     // close after the studio is up, so the menu frame always has a screen in front.
-    if (IsOpen<DressUpView>()) Global::VM->CloseView<DressUpView>();
+    if (Global::VM->IsOpen<DressUpView>()) Global::VM->CloseView<DressUpView>();
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
     Global::VM->OpenView<DressUpView>(d);
-    if (IsOpen<HomeView>()) Global::VM->CloseView<HomeView>();
-    if (IsOpen<PhotoView>()) Global::VM->CloseView<PhotoView>();
+    if (Global::VM->IsOpen<HomeView>()) Global::VM->CloseView<HomeView>();
+    if (Global::VM->IsOpen<PhotoView>()) Global::VM->CloseView<PhotoView>();
     eng::Log::Info(kTag, fmt::format("set worn on card {}", id));
     return true;
 }

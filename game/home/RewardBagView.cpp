@@ -13,8 +13,6 @@ void RewardBagView::DeclareBindings() {
     Bind("panel/icon", rolePartIcon);
 }
 
-void RewardBagView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
-
 void RewardBagView::RegisterButtons() {
     AddClick(btnBg, [this] { OnClickedBg(); });
 }
@@ -39,8 +37,6 @@ void RewardBagView::Open(const ViewDataPtr& data) {
     // Only the bag the screen manager shows asks the item cells behind it to refresh.
     if (IsUIView()) Utils::RefreshTheCustomItemOrTgItem(id, -1);
 }
-
-void RewardBagView::Close() { ViewBase::Close(); }
 
 eng::Button* RewardBagView::BackButton() const {
     // The back key waits out the first seconds as taps do, without their click.

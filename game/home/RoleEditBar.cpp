@@ -106,10 +106,7 @@ void RoleEditBar::OnFreshItemDelete() {
 
 void RoleEditBar::OnAddItem() {
     Storage::createRoleCount(Storage::createRoleCount() + 1);
-    if (Global::VM->isCreated<GuideView>()) {
-        ViewBase* guide = Global::VM->GetView<GuideView>();
-        if (guide && guide->GetStatu() == ViewStatu::开启) Global::VM->CloseView<GuideView>();
-    }
+    if (Global::VM->IsOpen<GuideView>()) Global::VM->CloseView<GuideView>();
     const std::int32_t id = Storage::AddRoleEditData();
     if (RoleEdit* item = CreateItem(id)) {
         _list_item.emplace_back(item);

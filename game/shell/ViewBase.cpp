@@ -115,7 +115,10 @@ void ViewBase::AddClick(const eng::Ref<eng::Button>& button, std::function<void(
 
 void ViewBase::AddClick(eng::Button* button, std::function<void()> fn) {
     if (!button) return;
-    int id = ButtonExtension::AddListener(button, std::move(fn));
+    KeepClick(button, ButtonExtension::AddListener(button, std::move(fn)));
+}
+
+void ViewBase::KeepClick(eng::Button* button, int id) {
     if (!id) return;
     eng::Ref<eng::Button> weak(button);
     _unregister.push_back([weak, id] {
@@ -129,12 +132,7 @@ void ViewBase::AddSilentClick(const eng::Ref<eng::Button>& button, std::function
 
 void ViewBase::AddSilentClick(eng::Button* button, std::function<void()> fn) {
     if (!button) return;
-    int id = button->onClick.AddListener(std::move(fn));
-    if (!id) return;
-    eng::Ref<eng::Button> weak(button);
-    _unregister.push_back([weak, id] {
-        if (eng::Button* b = weak.Get()) b->onClick.RemoveListener(id);
-    });
+    KeepClick(button, button->onClick.AddListener(std::move(fn)));
 }
 
 void ViewBase::AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn) {

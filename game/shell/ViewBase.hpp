@@ -149,7 +149,8 @@ protected:
     /// Value-changed handler, same rule.
     void AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn);
     void AddToggle(eng::Toggle* toggle, std::function<void(bool)> fn);
-    /// A GameEvent handler owned by this object: dropped when it is destroyed. The handler's type follows the event's, so a plain lambda will do.
+    /// A GameEvent handler owned by this object: dropped when it is destroyed. The handler's type
+    /// follows the event's, so a plain lambda will do.
     template <class... A>
     void Listen(GameEvent<A...>& event, std::type_identity_t<std::function<void(A...)>> fn) {
         auto id = event.Add(*this, TypeName(), std::move(fn));
@@ -171,6 +172,8 @@ private:
     void ReportForeignRecord(const ViewDataPtr& data, const std::type_info& wanted) const;
     void ResolveBindings();
     void RemoveHandlers();
+    /// Keeps click handler `id` of `button` for removal when this object goes.
+    void KeepClick(eng::Button* button, int id);
 
     std::vector<Binding> _bindings;
     std::vector<std::string> _boundPaths;
