@@ -23,8 +23,8 @@ struct ViewConfig {
 
 /// Owns every screen: creates each from its template on first use, puts it on its layer, and keeps
 /// it for the rest of the run (closing only hides it). Screens are named by their class name; the
-/// game uses the typed operations, which take it from T::kClassName. The named ones serve names
-/// read from data (the start list) and the shell, which sits below the screens it starts.
+/// game uses the typed operations, which take it from T::kClassName. The named ones serve the
+/// shell, which sits below the screens it starts, and walks over RegisteredNames().
 class ViewManager final {
 public:
     /// Registers `configs` in order and builds the seven layer objects under `hub`. A config whose
