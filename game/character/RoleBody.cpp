@@ -190,7 +190,7 @@ void RoleBody::Init(const ViewDataPtr& data) {
 void RoleBody::Open(const ViewDataPtr& data) {
     EnsureCreated();
     ViewBase::Open(data);
-    _data = ViewDataAs<RoleBodyData>(data);
+    _data = DataAs<RoleBodyData>(data);
     HideLightParticle();
     HideMakeUpEffect();
     HideAllPartShine();

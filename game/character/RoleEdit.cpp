@@ -57,7 +57,7 @@ void RoleEdit::RegisterToggle() {
 
 void RoleEdit::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<RoleEditData>(data);
+    _data = DataAs<RoleEditData>(data);
     if (!_data) return;
     std::shared_ptr<RoleEditData> card = Storage::GetRoleEditData(_data->ID);
     if (!card) {
@@ -118,14 +118,6 @@ void RoleEdit::OnEditCallback() {
 
 void RoleEdit::OnDeleteCallback() {
     if (!_data) return;
-    // The answer is told apart by its label: with the labels missing or alike, "cancel" would
-    // delete the card.
-    const std::string confirm = LanguageConfig::GetTextOrEmpty(kConfirm);
-    if (confirm.empty() || confirm == LanguageConfig::GetTextOrEmpty(kCancel)) {
-        eng::Log::Error(kTag, fmt::format("the labels {} and {} are missing or alike; card {} cannot be deleted", kConfirm,
-                                          kCancel, _data->ID));
-        return;
-    }
     auto ask = std::make_shared<PromptBoxViewData>();
     ask->Content = LanguageConfig::GetTextOrEmpty(kAskDelete);
     ask->btn1Text = LanguageConfig::GetTextOrEmpty(kCancel);
@@ -134,13 +126,13 @@ void RoleEdit::OnDeleteCallback() {
     ask->btn2Color = popBtnColorType::red;
     eng::Ref<RoleEdit> self(this);
     const std::int32_t id = _data->ID;
-    ask->Callback = [self, id](const std::string& answer) {
-        if (answer != LanguageConfig::GetTextOrEmpty(kConfirm)) return;
+    ask->Callback = [self, id](PromptButton pressed) {
+        if (pressed != PromptButton::btn2) return;
         eng::Log::Info(kTag, "点击了yes按钮啊");
         // The studio can open on this card while the question is still up (an edit tapped just
         // before the delete): a card being dressed is kept, or the studio would save into nothing.
-        if (Global::VM && Global::VM->isCreated(DressUpView::kClassName)) {
-            auto* studio = dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName));
+        if (Global::VM && Global::VM->isCreated<DressUpView>()) {
+            auto* studio = Global::VM->GetView<DressUpView>();
             if (studio && studio->GetStatu() == ViewStatu::开启 && studio->Data() && studio->Data()->ID == id) {
                 eng::Log::Info(kTag, fmt::format("card {} is open in the studio; it is kept", id));
                 return;

@@ -111,7 +111,7 @@ void RolePartIcon::Init(const ViewDataPtr& data) {
 void RolePartIcon::Open(const ViewDataPtr& data) {
     EnsureCreated();
     ViewBase::Open(data);
-    _data = ViewDataAs<RolePartIconData>(data);
+    _data = DataAs<RolePartIconData>(data);
     if (eng::Mask* mask = ItemMask.Get()) mask->SetEnabled(false);
     OnFresh();
 }

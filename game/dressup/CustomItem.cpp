@@ -15,6 +15,7 @@
 #include "game/data/TypeConfig.hpp"
 #include "game/dressup/AdGate.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/home/OnlineRewardView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
@@ -37,7 +38,7 @@ void OpenBag(std::int32_t id) {
     auto data = std::make_shared<RewardBagViewData>();
     data->dressID = id;
     data->closeCallback = [](std::int32_t) {};
-    Global::VM->OpenView(RewardBagView::kClassName, data);
+    Global::VM->OpenView<RewardBagView>(data);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ const DressData* CustomItem::Item() const {
 void CustomItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
     _isInit = false;
-    _data = ViewDataAs<CustomItemData>(data);
+    _data = DataAs<CustomItemData>(data);
     if (imgNorSelect) imgNorSelect->node().SetActive(false);
     if (imgRectSelect) imgRectSelect->node().SetActive(false);
     if (_data && _data->tgGroup) SetToggleGroup(_data->tgGroup.Get());
@@ -281,7 +282,7 @@ void CustomItem::OnToggleSelect(bool ison) {
             if (!ison) return;
             if (item->SellType == UnlockType::Activity) {
                 SetToggle(false, true);
-                if (Global::VM) Global::VM->OpenView("OnlineRewardView");
+                if (Global::VM) Global::VM->OpenView<OnlineRewardView>();
                 return;
             }
             AdGate::ShowReward(

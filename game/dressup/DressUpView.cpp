@@ -24,6 +24,9 @@
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"
 #include "game/dressup/TgItem.hpp"
+#include "game/home/HomeView.hpp"
+#include "game/home/MenuView.hpp"
+#include "game/photo/PhotoView.hpp"
 #include "game/photo/RoleExportTool.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
@@ -33,14 +36,6 @@
 #include "game/widgets/PromptBoxView.hpp"
 #include "game/widgets/ToastTip.hpp"
 #include "sdk/device/Device.hpp"
-#if __has_include("game/home/MenuView.hpp")
-#include "game/home/MenuView.hpp"
-#define ATELIER_HAS_MENU 1
-#endif
-#if __has_include("game/photo/PhotoView.hpp")
-#include "game/photo/PhotoView.hpp"
-#define ATELIER_HAS_PHOTO 1
-#endif
 
 #include <fmt/format.h>
 
@@ -71,7 +66,7 @@ const DressData* ItemOf(std::int32_t id) {
 }
 
 void Prompt(std::int32_t content, std::int32_t btn1, popBtnColorType c1, std::int32_t btn2, popBtnColorType c2, bool close,
-            std::function<void(const std::string&)> answer) {
+            std::function<void(PromptButton)> answer) {
     auto data = std::make_shared<PromptBoxViewData>();
     data->Content = Text(content);
     data->btn1Text = Text(btn1);
@@ -80,7 +75,7 @@ void Prompt(std::int32_t content, std::int32_t btn1, popBtnColorType c1, std::in
     data->btn2Color = c2;
     data->isShowClose = close;
     data->Callback = std::move(answer);
-    if (Global::VM) Global::VM->OpenView(PromptBoxView::kClassName, data);
+    if (Global::VM) Global::VM->OpenView<PromptBoxView>(data);
 }
 
 }  // namespace
@@ -128,6 +123,13 @@ void DressUpView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
     _data = ViewDataAs<DressUpData>(data);
     eng::Ref<DressUpView> self(this);
+    // The bars show what the character wears; they ask this screen, which owns them.
+    auto worn = [self]() -> std::shared_ptr<RoleBodyData> {
+        DressUpView* v = self.Get();
+        return v ? v->ShowRoleData() : nullptr;
+    };
+    if (GoDressUp* bar = _dressUpBar.Get()) bar->wornRole = worn;
+    if (GoMakeUp* bar = _makeUpBar.Get()) bar->wornRole = worn;
     EventHub::FreshRandInfo.Set([self] {
         if (DressUpView* v = self.Get()) v->FreshRandInfo();
     });
@@ -166,14 +168,8 @@ void DressUpView::RegisterButtons() {
 
 void DressUpView::RegisterToggle() {
     AddToggle(toggleMaskSwitch, [this](bool ison) { OnToggleMaskSwitch(ison); });
-    if (eng::InputField* field = inputName.Get()) {
-        int id = field->onEndEdit.AddListener([this](const std::string& text) { OnEditNameFinish(text); });
-        eng::Ref<eng::InputField> ref(field);
-        // Registered again on every Init: drop the previous one with the other handlers.
-        if (nameListener_ && nameField_) nameField_->onEndEdit.RemoveListener(nameListener_);
-        nameListener_ = id;
-        nameField_ = ref;
-    }
+    if (eng::InputField* field = inputName.Get())
+        field->onEndEdit.AddListener([this](const std::string& text) { OnEditNameFinish(text); });
 }
 
 eng::Vec2 DressUpView::CanvasSize() const { return node().Size(); }
@@ -219,7 +215,7 @@ void DressUpView::PlaceControlsShown() {
 void DressUpView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
     if (Global::A) Global::A->PlayMusic(Audio::BG_Dress);
-    _data = ViewDataAs<DressUpData>(data);
+    _data = DataAs<DressUpData>(data);
     // The online rewards and the set reveal reopen the studio from outside, also in make-up mode:
     // every opening starts in dress-up mode with the controls in place.
     StopSwitch();
@@ -341,6 +337,10 @@ void DressUpView::FinishOpen() {
 }
 
 void DressUpView::Close() {
+    // Closed while its pictures were still decoding: the opening is dropped (FinishOpen checks the
+    // state), and so is whatever waited for the screen to show.
+    if (GetStatu() == ViewStatu::开启 && !ready_)
+        eng::Log::Info(kTag, fmt::format("closed before it showed; {} waiting step(s) dropped", whenShown_.size()));
     StopSwitch();
     whenShown_.clear();
     ViewBase::Close();
@@ -469,9 +469,8 @@ void DressUpView::OnClickedRandom() {
         Storage::RandFree(Storage::RandFree() - 1);
     };
     if (count == Global::rand_max_count) {
-        const std::string yes = Text(10037);
-        Prompt(10099, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, false, [use, yes](const std::string& label) {
-            if (label == yes) use();
+        Prompt(10099, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, false, [use](PromptButton pressed) {
+            if (pressed == PromptButton::btn2) use();
         });
         return;
     }
@@ -486,10 +485,9 @@ void DressUpView::OnRandomRole() {
 }
 
 void DressUpView::OnClickedReset() {
-    const std::string yes = Text(10037);
     eng::Ref<DressUpView> self(this);
-    Prompt(10086, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, false, [self, yes](const std::string& label) {
-        if (DressUpView* v = self.Get(); v && label == yes) v->OnReseRole();
+    Prompt(10086, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, false, [self](PromptButton pressed) {
+        if (DressUpView* v = self.Get(); v && pressed == PromptButton::btn2) v->OnReseRole();
     });
 }
 
@@ -502,31 +500,23 @@ void DressUpView::OnReseRole() {
 }
 
 void DressUpView::OnClickedPhoto() {
-#ifdef ATELIER_HAS_PHOTO
     auto data = std::make_shared<PhotoViewData>();
     data->RoleData = ShowRoleData();
     data->ID = _data ? _data->ID : 0;
-    if (Global::VM) Global::VM->OpenView(PhotoView::kClassName, data);
-#else
-    if (Global::VM) Global::VM->OpenView("PhotoView");
-#endif
+    if (Global::VM) Global::VM->OpenView<PhotoView>(data);
     if (btnBg) btnBg->interactable = false;
     _isUIShow = false;
     OnClickedBg();
 }
 
 void DressUpView::MenuHide() {
-#ifdef ATELIER_HAS_MENU
-    if (Global::VM && Global::VM->isCreated(MenuView::kClassName))
+    if (Global::VM && Global::VM->isCreated<MenuView>())
         if (auto* menu = Global::VM->GetView<MenuView>()) menu->HideMenuUI();
-#endif
 }
 
 void DressUpView::MenuRestore() {
-#ifdef ATELIER_HAS_MENU
-    if (Global::VM && Global::VM->isCreated(MenuView::kClassName))
+    if (Global::VM && Global::VM->isCreated<MenuView>())
         if (auto* menu = Global::VM->GetView<MenuView>()) menu->OnFreshMenuUI(nullptr);
-#endif
 }
 
 void DressUpView::OnClickedBg() {
@@ -745,26 +735,27 @@ void DressUpView::OnBackCallBack() {
 
 void DressUpView::Leave() {
     if (Global::VM) {
-        Global::VM->CloseView(kClassName);
-        Global::VM->OpenView("HomeView");
+        Global::VM->CloseView<DressUpView>();
+        Global::VM->OpenView<HomeView>();
     }
     AdGate::ShowInterstitial(nullptr, AdDes::换装界面返回主界面, 1);
 }
 
 void DressUpView::AskSave(bool makeUp) {
     eng::Ref<DressUpView> self(this);
-    Prompt(10087, 10092, popBtnColorType::red, 10091, popBtnColorType::blue, true, [self, makeUp](const std::string& label) {
+    Prompt(10087, 10092, popBtnColorType::red, 10091, popBtnColorType::blue, true, [self, makeUp](PromptButton pressed) {
         DressUpView* v = self.Get();
         if (!v) return;
         if (makeUp)
-            v->OnMakeUpSaveAnswer(label);
+            v->OnMakeUpSaveAnswer(pressed);
         else
-            v->OnSaveAnswer(label);
+            v->OnSaveAnswer(pressed);
     });
 }
 
-void DressUpView::OnSaveAnswer(const std::string& label) {
-    if (label == Text(10091)) {
+void DressUpView::OnSaveAnswer(PromptButton pressed) {
+    // The second button saves (10091), the first leaves without saving (10092).
+    if (pressed == PromptButton::btn2) {
         eng::Log::Info(kTag, "点击了保存按钮啊");
         const std::int32_t id = _data ? _data->ID : 0;
         auto card = Storage::GetRoleEditData(id);
@@ -780,20 +771,18 @@ void DressUpView::OnSaveAnswer(const std::string& label) {
             }
         }
         Leave();
-    } else if (label == Text(10092)) {
+    } else {
         eng::Log::Info(kTag, "点击了不保存按钮啊");
         Leave();
     }
 }
 
-void DressUpView::OnMakeUpSaveAnswer(const std::string& label) {
-    if (label == Text(10091)) {
+void DressUpView::OnMakeUpSaveAnswer(PromptButton pressed) {
+    if (pressed == PromptButton::btn2) {
         eng::Log::Info(kTag, "点击了保存按钮啊");
-    } else if (label == Text(10092)) {
+    } else {
         eng::Log::Info(kTag, "点击了不保存按钮啊");
         RestoreMakeUp();
-    } else {
-        return;
     }
     OnSwitchDressUpOrMakeUp(PrimpType::DressUp);
 }

@@ -26,6 +26,7 @@ class Text;
 class Toggle;
 class Tweener;
 }  // namespace eng
+enum class PromptButton : std::int32_t;
 class GoDressUp;
 class GoMakeUp;
 class RoleBody;
@@ -150,8 +151,8 @@ private:
     std::vector<std::string> PicturesInView() const;
     void Leave();
     void AskSave(bool makeUp);
-    void OnSaveAnswer(const std::string& label);
-    void OnMakeUpSaveAnswer(const std::string& label);
+    void OnSaveAnswer(PromptButton pressed);
+    void OnMakeUpSaveAnswer(PromptButton pressed);
     void RestoreMakeUp();
     void AfterRandom();
     void StopSwitch();
@@ -167,8 +168,6 @@ private:
     std::vector<std::function<void()>> whenShown_;
     bool ready_ = false;
     int opening_ = 0;
-    int nameListener_ = 0;
-    eng::Ref<eng::InputField> nameField_;
     /// The card could not give an outfit: the default one is shown and saving writes it.
     bool outfitRepaired_ = false;
     std::vector<std::shared_ptr<eng::Tweener>> controlTweens_;

@@ -11,7 +11,7 @@
 #include "game/data/GameDataTool.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/DressUpView.hpp"
+#include "game/data/RoleBodyData.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/shell/Global.hpp"
 
@@ -204,8 +204,7 @@ void GoParent::FitColorColumn() {
 }
 
 std::int32_t GoParent::GetDressIDOnRoleDataByPart(GoodsType gty) const {
-    auto* view = node().GetComponentInParent<DressUpView>();
-    auto data = view ? view->ShowRoleData() : nullptr;
+    auto data = wornRole ? wornRole() : nullptr;
     return data ? data->dicBodyID.Get(gty, 0) : 0;
 }
 

@@ -22,6 +22,7 @@ class TemplateContext;
 class ToggleGroup;
 class Tweener;
 }  // namespace eng
+class RoleBodyData;
 class TgItem;
 
 /// A category bar: the category list, the item list of the category shown and the colour list of
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kClassName = "GoParent";
     const char* TypeName() const override { return kClassName; }
     using SelectCall = std::function<void(TgItem*, bool)>;
+    /// What the character wears now, asked of the screen that owns the bar (null: nothing worn).
+    using WornRoleCall = std::function<std::shared_ptr<RoleBodyData>()>;
     static constexpr float kSlideTime = 0.5f;
 
     PoolManager typepool, shoppool, colorpool;
@@ -44,6 +47,7 @@ public:
     GoodsType _curShowType = GoodsType::Body;
     PrimpType _primpType = PrimpType::DressUp;
     SelectCall OnSelectToggle;
+    WornRoleCall wornRole;
     OrderedMap<GoodsType, OrderedMap<std::int32_t, std::vector<std::int32_t>>> _dressupdic;
     OrderedMap<GoodsType, TgItem*> _dicTypeItem;
     OrderedMap<std::int32_t, TgItem*> _dicShopListItem;

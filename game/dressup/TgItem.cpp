@@ -17,8 +17,10 @@
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
 #include "game/dressup/AdGate.hpp"
-#include "game/photo/TextureTool.hpp"
+#include "game/home/OnlineRewardView.hpp"
 #include "game/home/RewardBagView.hpp"
+#include "game/home/SignInView.hpp"
+#include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 
@@ -90,7 +92,7 @@ void TgItem::RegisterToggle() {
 
 void TgItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<TgItemData>(data);
+    _data = DataAs<TgItemData>(data);
     if (!_data) return;
     _isInit = false;
     if (_data->tgGroup) SetToggleGroup(_data->tgGroup.Get());
@@ -417,7 +419,7 @@ void TgItem::OnShowItemUnlockDialogFor(std::int32_t id) {
     }
     auto data = std::make_shared<RewardBagViewData>();
     data->dressID = id;
-    Global::VM->OpenView(RewardBagView::kClassName, data);
+    Global::VM->OpenView<RewardBagView>(data);
 }
 
 bool TgItem::IsSignInActivityDress(std::int32_t id) {
@@ -436,7 +438,10 @@ bool TgItem::IsOnlineActivityDress(std::int32_t id) {
 
 void TgItem::ByIdOpenActivityView(std::int32_t id) {
     if (!Global::VM) return;
-    Global::VM->OpenView(IsSignInActivityDress(id) ? "SignInView" : "OnlineRewardView");
+    if (IsSignInActivityDress(id))
+        Global::VM->OpenView<SignInView>();
+    else
+        Global::VM->OpenView<OnlineRewardView>();
 }
 
 void TgItem::OnClickActivityIcon() {

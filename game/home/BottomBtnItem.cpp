@@ -4,6 +4,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/home/MenuView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 
@@ -21,7 +22,7 @@ void BottomBtnItem::RegisterButtons() { AddClick(btnItem, [this] { OnClicked(); 
 
 void BottomBtnItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<BottomBtnItemData>(data);
+    _data = DataAs<BottomBtnItemData>(data);
     _isOn = false;
     Refresh();
 }
@@ -53,7 +54,7 @@ void BottomBtnItem::OnClicked() {
     if (!_data) return;
     if (_data->BtnName == MenuBottomButton::Shop || _data->BtnName == MenuBottomButton::Family) {
         if (Global::VM)
-            if (Global::VM->isCreated(MenuView::kClassName))
+            if (Global::VM->isCreated<MenuView>())
                 if (auto* menu = Global::VM->GetView<MenuView>()) menu->ShowTips();
         return;
     }

@@ -18,22 +18,27 @@ void CurrencyBar::DeclareBindings() {
 
 void CurrencyBar::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
-    _data = ViewDataAs<CurrencyBarData>(data);
-    if (!_data) return;
-    std::function<void(std::int32_t)> fresh = [this](std::int32_t val) { OnFresh(val); };
-    switch (_data->curType) {
-        case ItemID::GateTicket: Listen(EventHub::FreshGateTickets, fresh); break;
-        case ItemID::Star: Listen(EventHub::FreshStar, fresh); break;
-        case ItemID::Gold: Listen(EventHub::FreshGold, fresh); break;
-        default: break;
-    }
+    _data = DataAs<CurrencyBarData>(data);
 }
 
 void CurrencyBar::RegisterButtons() { AddClick(btnBar, [] {}); }
 
+void CurrencyBar::RegisterEvent() {
+    // Registered once for the bar's life, which may show another currency after a re-fill: each
+    // handler asks what the bar shows now.
+    auto fresh = [this](ItemID type) {
+        return std::function<void(std::int32_t)>([this, type](std::int32_t val) {
+            if (_data && _data->curType == type) OnFresh(val);
+        });
+    };
+    Listen(EventHub::FreshGateTickets, fresh(ItemID::GateTicket));
+    Listen(EventHub::FreshStar, fresh(ItemID::Star));
+    Listen(EventHub::FreshGold, fresh(ItemID::Gold));
+}
+
 void CurrencyBar::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    if (auto d = ViewDataAs<CurrencyBarData>(data)) _data = d;
+    if (auto d = DataAs<CurrencyBarData>(data)) _data = d;
     if (!_data) return;
     const ItemID type = _data->curType;
     if (type != ItemID::GateTicket && type != ItemID::Star && type != ItemID::Gold) return;

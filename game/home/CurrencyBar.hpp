@@ -29,6 +29,7 @@ public:
     void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
     void RegisterButtons() override;
+    void RegisterEvent() override;
 
     void OnFresh(std::int32_t val);
     const std::shared_ptr<CurrencyBarData>& Data() const { return _data; }

@@ -98,6 +98,6 @@ void DayItem::ShowAndHideReceived(bool isTrue) {
 void DayItem::OnClickBtn() {
     const std::int32_t day = DayIndex();
     if (day < 0 || !Global::VM) return;
-    if (auto* view = dynamic_cast<SignInView*>(Global::VM->GetView(SignInView::kClassName)))
+    if (auto* view = Global::VM->GetView<SignInView>())
         if (view->GetStatu() == ViewStatu::开启) view->ReceiveClickDayItem(day);
 }

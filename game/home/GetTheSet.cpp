@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kTag = "GetTheSet";
 
 OnlineRewardView* RewardView() {
-    return Global::VM ? dynamic_cast<OnlineRewardView*>(Global::VM->GetView(OnlineRewardView::kClassName)) : nullptr;
+    return Global::VM ? Global::VM->GetView<OnlineRewardView>() : nullptr;
 }
 }  // namespace
 

@@ -13,11 +13,13 @@
 #include "game/dressup/DressUpView.hpp"
 #include "game/home/MenuView.hpp"
 #include "game/home/RoleEditBar.hpp"
+#include "game/home/SignInView.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/GuideView.hpp"
+#include "game/widgets/NoticesView.hpp"
 
 #include <string>
 
@@ -40,8 +42,7 @@ void HomeView::DeclareBindings() {
     Bind("guideSpace/guideCreateRolePos", guideCreateRolePos);
 }
 
-void HomeView::Init(const ViewDataPtr& data) {
-    ViewBase::Init(data);
+void HomeView::RegisterEvent() {
     Listen(EventHub::FreshStar, std::function<void(std::int32_t)>([this](std::int32_t val) { OnFreshStars(val); }));
 }
 
@@ -141,11 +142,11 @@ void HomeView::OpenNext() {
             if (HomeView* home = self.Get()) home->OnClickedStart();
             Storage::GuideStep(1);
         };
-        Global::VM->OpenView(GuideView::kClassName, g);
+        Global::VM->OpenView<GuideView>(g);
     } else if (Storage::openGameIsShowSignInView) {
-        Global::VM->OpenView("SignInView");
+        Global::VM->OpenView<SignInView>();
     } else if (Storage::openGameIsShowNoticesView) {
-        Global::VM->OpenView("NoticesView");
+        Global::VM->OpenView<NoticesView>();
     } else if (Storage::createRoleCount() <= 1) {
         OpenCreateGuide();
     }
@@ -161,12 +162,12 @@ void HomeView::OpenCreateGuide() {
     g->GuideCallback = [bar] {
         if (RoleEditBar* b = bar.Get()) b->OnAddItem();
     };
-    Global::VM->OpenView(GuideView::kClassName, g);
+    Global::VM->OpenView<GuideView>(g);
 }
 
 void HomeView::OnDailyOfferClosed() {
-    if (!Global::VM || !Global::VM->isCreated(kClassName)) return;
-    auto* home = dynamic_cast<HomeView*>(Global::VM->GetView(kClassName));
+    if (!Global::VM || !Global::VM->isCreated<HomeView>()) return;
+    auto* home = Global::VM->GetView<HomeView>();
     if (!home || home->GetStatu() != ViewStatu::开启) return;
     // Only over home itself: a sign-in opened from the studio's items closes back to the studio,
     // and a pop-up still open on top (the notice's go opens the online rewards) keeps the hand off.
@@ -187,18 +188,19 @@ void HomeView::OpenEditor(std::int32_t id) {
     // editor that cannot be built (logged by the manager) leaves the player at home, not on an
     // empty screen. Home stays on screen until the editor shows, which may take a few frames of
     // decoding.
-    CloseWhenEditorShows(Global::VM->OpenAndGet("DressUpView", d));
+    Global::VM->OpenView<DressUpView>(d);
+    CloseWhenEditorShows();
 }
 
-void HomeView::CloseWhenEditorShows(ViewBase* editor) {
-    if (!editor) return;
-    auto* studio = dynamic_cast<DressUpView*>(editor);
+void HomeView::CloseWhenEditorShows() {
+    if (!Global::VM || !Global::VM->isCreated<DressUpView>()) return;
+    auto* studio = Global::VM->GetView<DressUpView>();
     if (!studio) {  // an editor that shows at once
-        Global::VM->CloseView(kClassName);
+        Global::VM->CloseView<HomeView>();
         return;
     }
     studio->WhenShown([] {
-        if (Global::VM) Global::VM->CloseView(kClassName);
+        if (Global::VM) Global::VM->CloseView<HomeView>();
     });
 }
 

@@ -26,10 +26,10 @@ public:
     /// The character's scale on the stage.
     static constexpr float kRoleScale = 0.7f;
 
-    void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    void RegisterEvent() override;
 
     void OnFreshStars(std::int32_t val);
     /// Opens the card in the editor; logs and stays when it is not stored.
@@ -39,9 +39,9 @@ public:
     void OnDeleteRoleEdit(bool success, RoleEdit* card);
     /// The once-a-day decision: sets the in-memory offers of the sign-in and the notice.
     static void DecideDailyOffers();
-    /// Closes home once `editor` (the dress-up screen just opened; null when it could not be)
-    /// shows, so that home stays on screen while the editor decodes its pictures.
-    static void CloseWhenEditorShows(ViewBase* editor);
+    /// Closes home once the dress-up screen just opened shows (nothing when it could not be made),
+    /// so that home stays on screen while the editor decodes its pictures.
+    static void CloseWhenEditorShows();
     /// Whether every online reward set is fully collected (also for an empty table).
     static bool isGetAllOnlineGift();
     /// The day's sign-in or notice was put away: when home is the screen in front and nothing

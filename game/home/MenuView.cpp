@@ -1,3 +1,4 @@
+#include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
 
 #include "engine/core/Log.hpp"
@@ -18,6 +19,9 @@
 #include "game/home/CurrencyBar.hpp"
 #include "game/home/OnlineRewardClock.hpp"
 #include "game/home/OnlineRewardView.hpp"
+#include "game/home/SettingView.hpp"
+#include "game/home/SignInView.hpp"
+#include "game/photo/GalleryView.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
@@ -68,19 +72,22 @@ void MenuView::DeclareBindings() {
 
 void MenuView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
-    Listen(EventHub::OnViewActive, std::function<void(ViewBase*)>([this](ViewBase* view) { OnFreshMenuUI(view); }));
     if (btnOnlineReward) {
         const auto& r = btnOnlineReward->node().rect;
         btnOnlineRewardInitPos = {r.anchoredPosition.x, r.anchoredPosition.y, r.z};
     }
 }
 
+void MenuView::RegisterEvent() {
+    Listen(EventHub::OnViewActive, std::function<void(ViewBase*)>([this](ViewBase* view) { OnFreshMenuUI(view); }));
+}
+
 void MenuView::RegisterButtons() {
-    AddClick(btnGallery, [] { Global::VM->OpenView("GalleryView"); });
+    AddClick(btnGallery, [] { Global::VM->OpenView<GalleryView>(); });
     AddClick(btnOnlineReward, [this] { OnClickedOnlineReward(); });
     AddClick(btnRank, [] {});
     AddClick(btnSignIn, [this] { OnClickedSignIn(); });
-    AddClick(btnSetting, [] { Global::VM->OpenView("SettingView"); });
+    AddClick(btnSetting, [] { Global::VM->OpenView<SettingView>(); });
 }
 
 void MenuView::Open(const ViewDataPtr& data) {
@@ -317,18 +324,18 @@ void MenuView::OnClickedOnlineReward() {
     ViewBase* front = Global::VM->GetCurShowView();
     const std::string name = front ? front->TypeName() : "";
     if (name == "HomeView") {
-        Global::VM->OpenView("OnlineRewardView");
+        Global::VM->OpenView<OnlineRewardView>();
     } else if (name == "DressUpView") {
         // A set worn from here dresses the card being edited.
         auto d = std::make_shared<OnlineRewardViewData>();
         if (auto* studio = dynamic_cast<DressUpView*>(front); studio && studio->Data()) d->dressUpdataId = studio->Data()->ID;
-        Global::VM->OpenView("OnlineRewardView", d);
+        Global::VM->OpenView<OnlineRewardView>(d);
     }
     SendClick("主页在线奖励按钮");
 }
 
 void MenuView::OnClickedSignIn() {
-    Global::VM->OpenView("SignInView");
+    Global::VM->OpenView<SignInView>();
     SendClick("主页签到按钮");
 }
 
@@ -379,7 +386,7 @@ void MenuView::ResetBottomBtnView(MenuBottomButton btnview, bool onlyshow) {
             }
         }
     });
-    if (!onlyshow && btnview == MenuBottomButton::Home) Global::VM->OpenView("HomeView");
+    if (!onlyshow && btnview == MenuBottomButton::Home) Global::VM->OpenView<HomeView>();
 }
 
 std::vector<std::string> MenuView::ReadLoginFlags() {

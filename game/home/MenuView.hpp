@@ -44,6 +44,7 @@ public:
     void Open(const ViewDataPtr& data) override;
     void Close() override;
     void RegisterButtons() override;
+    void RegisterEvent() override;
 
     /// The player's head and name (a random head and name the first time).
     void OnFresh();

@@ -27,7 +27,7 @@ constexpr const char* kTag = "OnlineRewardItem";
 constexpr const char* kPerClaim = "2";
 
 OnlineRewardView* OpenRewardView() {
-    auto* v = Global::VM ? dynamic_cast<OnlineRewardView*>(Global::VM->GetView(OnlineRewardView::kClassName)) : nullptr;
+    auto* v = Global::VM ? Global::VM->GetView<OnlineRewardView>() : nullptr;
     return v && v->GetStatu() == ViewStatu::开启 ? v : nullptr;
 }
 }  // namespace
@@ -51,7 +51,7 @@ void OnlineRewardItem::RegisterButtons() {
 
 void OnlineRewardItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<OnlineRewardItemData>(data);
+    _data = DataAs<OnlineRewardItemData>(data);
     const OnlineRewardConfig* table = Global::GetData<OnlineRewardConfig>();
     _config = _data && table ? table->GetDataByID(_data->ActID) : nullptr;
     itemPool.Clear();

@@ -13,8 +13,10 @@
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/home/GetTheSet.hpp"
+#include "game/home/HomeView.hpp"
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/PartDressItem.hpp"
+#include "game/photo/PhotoView.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/AnimTool.hpp"
 #include "game/shell/Global.hpp"
@@ -28,12 +30,6 @@
 
 namespace {
 constexpr const char* kTag = "OnlineRewardView";
-
-bool IsOpen(const char* name) {
-    // A screen never made is not open: asking the manager for it would log a missing screen.
-    ViewBase* v = Global::VM && Global::VM->isCreated(name) ? Global::VM->GetView(name) : nullptr;
-    return v && v->GetStatu() == ViewStatu::开启;
-}
 }  // namespace
 
 void OnlineRewardView::DeclareBindings() {
@@ -63,7 +59,7 @@ void OnlineRewardView::RegisterButtons() {
 
 void OnlineRewardView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<OnlineRewardViewData>(data);
+    _data = DataAs<OnlineRewardViewData>(data);
     itemPool.Clear();
     ++boxOpening_;
     rewardDataID = -1;
@@ -208,8 +204,8 @@ void OnlineRewardView::ShowGetTheSetView(std::int32_t suitid) {
 
 std::int32_t OnlineRewardView::WearTargetCard(const OnlineRewardViewData* data) {
     if (data && data->dressUpdataId != 0) return data->dressUpdataId;
-    if (auto* studio = Global::VM && Global::VM->isCreated(DressUpView::kClassName)
-                           ? dynamic_cast<DressUpView*>(Global::VM->GetView(DressUpView::kClassName))
+    if (auto* studio = Global::VM && Global::VM->isCreated<DressUpView>()
+                           ? Global::VM->GetView<DressUpView>()
                            : nullptr;
         studio && studio->GetStatu() == ViewStatu::开启 && studio->Data())
         return studio->Data()->ID;
@@ -228,16 +224,16 @@ bool OnlineRewardView::WearOnCard(std::int32_t id, const RoleBodyData& outfit) {
     card->RoleData = stored;
     Storage::SaveRoleEditData(*card);
     if (!Global::VM) return true;
-    Global::VM->CloseView(kClassName);
+    Global::VM->CloseView<OnlineRewardView>();
     // The studio is reopened on the card, so an open one closes first; home and the photo studio
     // close after the studio is up, so the menu frame always has a screen in front.
-    if (IsOpen(DressUpView::kClassName)) Global::VM->CloseView(DressUpView::kClassName);
+    if (Global::VM->IsOpen<DressUpView>()) Global::VM->CloseView<DressUpView>();
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    Global::VM->OpenView(DressUpView::kClassName, d);
-    for (const char* name : {"HomeView", "PhotoView"})
-        if (IsOpen(name)) Global::VM->CloseView(name);
+    Global::VM->OpenView<DressUpView>(d);
+    if (Global::VM->IsOpen<HomeView>()) Global::VM->CloseView<HomeView>();
+    if (Global::VM->IsOpen<PhotoView>()) Global::VM->CloseView<PhotoView>();
     eng::Log::Info(kTag, fmt::format("set worn on card {}", id));
     return true;
 }

@@ -18,7 +18,7 @@ void PartDressItem::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
 
 void PartDressItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<PartDressItemData>(data);
+    _data = DataAs<PartDressItemData>(data);
     OnFresh();
     IsShowWaitSeleEff(false);
 }

@@ -5,6 +5,7 @@
 #include "game/home/repuBox.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "game/widgets/GuideView.hpp"
 
 void ReputationView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
@@ -23,7 +24,7 @@ void ReputationView::Close() {
 }
 
 void ReputationView::ShowGuideBackground(bool show) {
-    if (!Global::VM || !Global::VM->isCreated("GuideView")) return;
-    if (ViewBase* guide = Global::VM->GetView("GuideView"))
+    if (!Global::VM || !Global::VM->isCreated<GuideView>()) return;
+    if (ViewBase* guide = Global::VM->GetView<GuideView>())
         if (eng::Node* bg = guide->node().Find("BG")) bg->SetActive(show);
 }

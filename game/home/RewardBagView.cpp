@@ -13,15 +13,13 @@ void RewardBagView::DeclareBindings() {
     Bind("panel/icon", rolePartIcon);
 }
 
-void RewardBagView::Init(const ViewDataPtr& data) { ViewBase::Init(data); }
-
 void RewardBagView::RegisterButtons() {
     AddClick(btnBg, [this] { OnClickedBg(); });
 }
 
 void RewardBagView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<RewardBagViewData>(data);
+    _data = DataAs<RewardBagViewData>(data);
     _isTouch = false;
     const std::int32_t id = _data ? _data->dressID : 0;
     // A bag opened without an item shows an empty bag rather than asking the icon for item 0.
@@ -40,8 +38,6 @@ void RewardBagView::Open(const ViewDataPtr& data) {
     if (IsUIView()) Utils::RefreshTheCustomItemOrTgItem(id, -1);
 }
 
-void RewardBagView::Close() { ViewBase::Close(); }
-
 eng::Button* RewardBagView::BackButton() const {
     // The back key waits out the first seconds as taps do, without their click.
     return _isTouch ? ViewBase::BackButton() : nullptr;
@@ -50,6 +46,6 @@ eng::Button* RewardBagView::BackButton() const {
 void RewardBagView::OnClickedBg() {
     if (!_isTouch) return;
     auto data = _data;
-    if (Global::VM) Global::VM->CloseView(kClassName);
+    if (Global::VM) Global::VM->CloseView<RewardBagView>();
     if (data && data->closeCallback) data->closeCallback(data->dressID);
 }

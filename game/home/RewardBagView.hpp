@@ -31,9 +31,7 @@ public:
     eng::Ref<RolePartIcon> rolePartIcon;
     eng::Ref<eng::Button> btnBg;
 
-    void Init(const ViewDataPtr& data) override;
     void Open(const ViewDataPtr& data) override;
-    void Close() override;
     void RegisterButtons() override;
     eng::Button* BackButton() const override;
 

@@ -11,6 +11,7 @@
 #include "game/home/HomeView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "game/widgets/GuideView.hpp"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void RoleEditBar::RegisterButtons() { AddClick(btnAddItem, [this] { OnAddItem();
 
 void RoleEditBar::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<RoleEditBarData>(data);
+    _data = DataAs<RoleEditBarData>(data);
     roleEdirPool.Clear();
     _list_item.clear();
     InitItems();
@@ -105,10 +106,7 @@ void RoleEditBar::OnFreshItemDelete() {
 
 void RoleEditBar::OnAddItem() {
     Storage::createRoleCount(Storage::createRoleCount() + 1);
-    if (Global::VM->isCreated("GuideView")) {
-        ViewBase* guide = Global::VM->GetView("GuideView");
-        if (guide && guide->GetStatu() == ViewStatu::开启) Global::VM->CloseView("GuideView");
-    }
+    if (Global::VM->IsOpen<GuideView>()) Global::VM->CloseView<GuideView>();
     const std::int32_t id = Storage::AddRoleEditData();
     if (RoleEdit* item = CreateItem(id)) {
         _list_item.emplace_back(item);
@@ -118,5 +116,6 @@ void RoleEditBar::OnAddItem() {
     auto d = std::make_shared<DressUpData>();
     d->DressMode = DressUpMode::Edit;
     d->ID = id;
-    HomeView::CloseWhenEditorShows(Global::VM->OpenAndGet("DressUpView", d));
+    Global::VM->OpenView<DressUpView>(d);
+    HomeView::CloseWhenEditorShows();
 }

@@ -58,17 +58,14 @@ void SettingView::RegisterButtons() {
     AddClick(btnMusic, [this] { OnClickMusic(); });
     AddClick(btnPrivacyPolicy, [] { OutsidePages::Open(OutsidePages::PolicyPageUrl("policy.html")); });
     AddClick(btnTermsOfUse, [] { OutsidePages::Open(OutsidePages::PolicyPageUrl("terms.html")); });
+    if (eng::InputField* field = inputField.Get())
+        field->onEndEdit.AddListener([this](const std::string&) { SubmitInputName(); });
 }
 
 void SettingView::Init(const ViewDataPtr& data) {
     ViewBase::Init(data);
     if (eng::InputField* field = inputField.Get()) {
         field->characterLimit = int(inputWidthAdaptive::kNameLimit);
-        eng::Ref<SettingView> self(this);
-        // Once: Init runs once per screen, and the field is not one of the base's buttons.
-        field->onEndEdit.AddListener([self](const std::string&) {
-            if (SettingView* v = self.Get()) v->SubmitInputName();
-        });
     }
     const PlayerInfoData info = Storage::GetPlayerInfoData();
     for (std::int32_t h = kFirstHead; h - kFirstHead < Global::local_head_icon_num; ++h) {
@@ -145,7 +142,7 @@ void SettingView::OnClickSeleOk() {
     }
     UpdateMyAvatar(info.playIconID);
     if (AvatarListView) AvatarListView->SetActive(false);
-    if (Global::VM && Global::VM->isCreated(MenuView::kClassName))
+    if (Global::VM && Global::VM->isCreated<MenuView>())
         if (auto* menu = Global::VM->GetView<MenuView>()) menu->OnFresh();
 }
 

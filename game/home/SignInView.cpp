@@ -19,6 +19,7 @@
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/GuideView.hpp"
+#include "game/widgets/NoticesView.hpp"
 
 #include <fmt/format.h>
 
@@ -106,7 +107,7 @@ void SignInView::Close() {
     ViewBase::Close();
     ++boxOpening_;
     if (Storage::openGameIsShowNoticesView && Global::VM)
-        Global::VM->OpenView("NoticesView");
+        Global::VM->OpenView<NoticesView>();
     else
         HomeView::OnDailyOfferClosed();
 }
@@ -153,7 +154,7 @@ void SignInView::Present(std::int32_t index) {
         id1 = Storage::RewardsIDArr[index];
         auto bag = std::make_shared<RewardBagViewData>();
         bag->dressID = id1;
-        Global::VM->OpenView(RewardBagView::kClassName, bag);
+        Global::VM->OpenView<RewardBagView>(bag);
     } else {
         id1 = Storage::RewardsIDArrDay7[0];
         id2 = Storage::RewardsIDArrDay7[1];
@@ -182,7 +183,7 @@ void SignInView::ShowGuide() {
         g->handNewPos = {p.x, p.y, at.rect.z};
     }
     g->GuideCallback = [] {};
-    Global::VM->OpenView(GuideView::kClassName, g);
+    Global::VM->OpenView<GuideView>(g);
 }
 
 void SignInView::OpenCardBoxAni(std::int32_t id1, std::int32_t id2) {

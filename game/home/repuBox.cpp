@@ -17,51 +17,31 @@
 #include <string>
 
 void repuBox::Start() {
-    Bind();
+    EnsureBound();
     ResetCurrView();
 }
 
-void repuBox::Bind() {
-    if (bound_) return;
-    bound_ = true;
-    eng::Node& n = node();
-    auto child = [&n](const char* path) { return n.Find(path); };
-    auto button = [&n](const char* path) {
-        eng::Node* c = n.Find(path);
-        return eng::Ref<eng::Button>(c ? c->GetComponent<eng::Button>() : nullptr);
-    };
-    if (!board1) board1 = eng::Ref<eng::Node>(child("board1"));
-    if (!board2) board2 = eng::Ref<eng::Node>(child("board2"));
-    if (!btnClose) btnClose = button("btnClose");
-    if (!btnNothx) btnNothx = button("board1/btnNothx");
-    if (!starsBox) starsBox = eng::Ref<eng::Node>(child("board1/starsBox"));
-    if (!btnEnter) btnEnter = button("board2/btnEnter");
-    if (!input) {
-        eng::Node* c = n.Find("board2/input");
-        input = eng::Ref<eng::InputField>(c ? c->GetComponent<eng::InputField>() : nullptr);
-    }
-    eng::Ref<repuBox> self(this);
+void repuBox::DeclareBindings() {
+    Bind("board1", board1);
+    Bind("board2", board2);
+    Bind("btnClose", btnClose);
+    Bind("board1/btnNothx", btnNothx);
+    Bind("board1/starsBox", starsBox);
+    for (int i = 0; i < kStars; ++i) Bind("board1/starsBox/" + std::to_string(i), stars_[i]);
+    Bind("board2/btnEnter", btnEnter);
+    Bind("board2/input", input);
+}
+
+void repuBox::RegisterButtons() {
     // These presses play no click sound: the stars light up instead.
-    if (eng::Node* stars = starsBox.Get())
-        for (int i = 0; i < 5; ++i)
-            if (eng::Node* star = stars->Find(std::to_string(i)))
-                if (auto* b = star->GetComponent<eng::Button>())
-                    b->onClick.AddListener([self, i] {
-                        if (repuBox* box = self.Get()) box->ClickStarBtn(i);
-                    });
-    for (eng::Button* b : {btnClose.Get(), btnNothx.Get()})
-        if (b)
-            b->onClick.AddListener([self] {
-                if (repuBox* box = self.Get()) box->hideTheView();
-            });
-    if (btnEnter)
-        btnEnter->onClick.AddListener([self] {
-            if (repuBox* box = self.Get()) box->OnClickEnter();
-        });
+    for (int i = 0; i < kStars; ++i) AddSilentClick(stars_[i], [this, i] { ClickStarBtn(i); });
+    AddSilentClick(btnClose, [this] { hideTheView(); });
+    AddSilentClick(btnNothx, [this] { hideTheView(); });
+    AddSilentClick(btnEnter, [this] { OnClickEnter(); });
 }
 
 void repuBox::ResetCurrView() {
-    Bind();
+    EnsureBound();
     if (pending_) pending_->Kill();
     pending_.reset();
     if (board1) board1->SetActive(true);

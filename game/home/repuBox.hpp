@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/shell/ViewBase.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +13,9 @@ class Tweener;
 }  // namespace eng
 
 /// The rating star box: five stars; five open the store page, one to four show a feedback board.
-/// It lives in the rating pop-up and, embedded, in the settings.
-class repuBox final : public eng::Component {
+/// It lives in the rating pop-up and, embedded, in the settings; both show and hide it themselves,
+/// so it binds and registers on waking, as a screen does on its first Init.
+class repuBox final : public ViewBase {
 public:
     static constexpr const char* kClassName = "repuBox";
     const char* TypeName() const override { return kClassName; }
@@ -27,6 +28,7 @@ public:
     static constexpr const char* kStoreUnavailableText = "10259";
 
     void Start() override;
+    void RegisterButtons() override;
 
     /// The star board, no star lit, the feedback field empty.
     void ResetCurrView();
@@ -48,9 +50,12 @@ public:
     std::int32_t currClickindex = -1;
     std::int32_t currAddAnimIndex = 0;
 
+protected:
+    void DeclareBindings() override;
+
 private:
-    void Bind();
     void FollowUp(std::int32_t index);
-    bool bound_ = false;
+    static constexpr int kStars = 5;
+    eng::Ref<eng::Button> stars_[kStars];
     std::shared_ptr<eng::Tweener> pending_;
 };

@@ -57,7 +57,7 @@ void DecorateItem::RegisterEvent() {
 
 void DecorateItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    if (auto d = ViewDataAs<DecorateData>(data)) _data = d;
+    if (auto d = DataAs<DecorateData>(data)) _data = d;
     if (!_data) _data = std::make_shared<DecorateData>();
     dragging_ = false;
     eng::Node& n = node();

@@ -56,7 +56,7 @@ void GalleryView::DeclareBindings() {
 
 void GalleryView::RegisterButtons() {
     AddClick(btnBack, [] {
-        if (Global::VM) Global::VM->CloseView(kClassName);
+        if (Global::VM) Global::VM->CloseView<GalleryView>();
     });
     AddClick(btnPicClose, [this] {
         if (goPicture) goPicture->SetActive(false);
@@ -185,13 +185,12 @@ void GalleryView::AskRemove() {
     data->btn1Color = popBtnColorType::blue;
     data->btn2Text = Text(10037);
     data->btn2Color = popBtnColorType::red;
-    const std::string yes = data->btn2Text;
     eng::Ref<GalleryView> self(this);
-    data->Callback = [self, yes](const std::string& label) {
-        if (label != yes) return;
+    data->Callback = [self](PromptButton pressed) {
+        if (pressed != PromptButton::btn2) return;
         if (GalleryView* v = self.Get()) v->OnClickedRemove();
     };
-    if (Global::VM) Global::VM->OpenView(PromptBoxView::kClassName, data);
+    if (Global::VM) Global::VM->OpenView<PromptBoxView>(data);
 }
 
 void GalleryView::OnClickedRemove() {

@@ -32,7 +32,7 @@ void PhotoBar::RegisterButtons() {
 
 void PhotoBar::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<PhotoBarData>(data);
+    _data = DataAs<PhotoBarData>(data);
     if (!_data) _data = std::make_shared<PhotoBarData>();
     ShowLock();
 }

@@ -31,7 +31,7 @@ void PhotoItem::RegisterButtons() {
 
 void PhotoItem::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<PhotoItemData>(data);
+    _data = DataAs<PhotoItemData>(data);
     if (!_data) _data = std::make_shared<PhotoItemData>();
     decoPool.Clear();
     if (roleBody) roleBody->node().SetActive(false);

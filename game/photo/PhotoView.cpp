@@ -1,3 +1,7 @@
+#include "game/dressup/DressUpView.hpp"
+#include "game/home/HomeView.hpp"
+#include "game/home/ReputationView.hpp"
+#include "game/photo/GalleryView.hpp"
 #include "game/photo/PhotoView.hpp"
 
 #include "engine/core/Log.hpp"
@@ -45,7 +49,7 @@ constexpr const char* kCurlState = "Eff_jiaojuan";
 std::string Text(std::int32_t code) { return LanguageConfig::GetTextOrEmpty(std::to_string(code)); }
 
 void Prompt(std::int32_t content, std::int32_t btn1, popBtnColorType c1, std::int32_t btn2, popBtnColorType c2,
-            std::function<void(const std::string&)> answer) {
+            std::function<void(PromptButton)> answer) {
     auto data = std::make_shared<PromptBoxViewData>();
     data->Content = Text(content);
     data->btn1Text = Text(btn1);
@@ -53,7 +57,7 @@ void Prompt(std::int32_t content, std::int32_t btn1, popBtnColorType c1, std::in
     data->btn1Color = c1;
     data->btn2Color = c2;
     data->Callback = std::move(answer);
-    if (Global::VM) Global::VM->OpenView(PromptBoxView::kClassName, data);
+    if (Global::VM) Global::VM->OpenView<PromptBoxView>(data);
 }
 
 void Play(Audio sound) {
@@ -131,7 +135,7 @@ void PhotoView::RegisterButtons() {
 
 void PhotoView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<PhotoViewData>(data);
+    _data = DataAs<PhotoViewData>(data);
     if (!_data) _data = std::make_shared<PhotoViewData>();
     if (!_data->RoleData) _data->RoleData = std::make_shared<RoleBodyData>();
     busy_ = false;
@@ -160,7 +164,7 @@ void PhotoView::Close() {
     Itemcache.clear();
     Storage::PhotoCurrTouchDecorateId.clear();
     busy_ = false;
-    if (Storage::RepuOpenCount() == 0 && Global::VM) Global::VM->OpenView("ReputationView");
+    if (Storage::RepuOpenCount() == 0 && Global::VM) Global::VM->OpenView<ReputationView>();
 }
 
 void PhotoView::EditLayout() {
@@ -355,9 +359,8 @@ void PhotoView::ShowPictureMode() {
 
     const std::string code = FullPromptCode(Storage::PhotoCount(), Storage::PhotoBarCount());
     if (!code.empty()) {
-        const std::string yes = Text(10037);
-        Prompt(std::stoi(code), 10038, popBtnColorType::red, 10037, popBtnColorType::blue, [yes](const std::string& label) {
-            if (label == yes && Global::VM) Global::VM->OpenView("GalleryView");
+        Prompt(std::stoi(code), 10038, popBtnColorType::red, 10037, popBtnColorType::blue, [](PromptButton pressed) {
+            if (pressed == PromptButton::btn2 && Global::VM) Global::VM->OpenView<GalleryView>();
         });
         return;
     }
@@ -474,18 +477,17 @@ void PhotoView::ShowPictureAppear(std::function<void()> cb) {
 
 void PhotoView::OnClickedBack() {
     if (_listDecoItem.empty()) {
-        if (Global::VM) Global::VM->CloseView(kClassName);
+        if (Global::VM) Global::VM->CloseView<PhotoView>();
         return;
     }
-    const std::string yes = Text(10037);
-    Prompt(10089, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, [yes](const std::string& label) {
-        if (label == yes && Global::VM) Global::VM->CloseView(kClassName);
+    Prompt(10089, 10038, popBtnColorType::blue, 10037, popBtnColorType::red, [](PromptButton pressed) {
+        if (pressed == PromptButton::btn2 && Global::VM) Global::VM->CloseView<PhotoView>();
     });
 }
 
 void PhotoView::OnClickedPhotoBack() {
     if (!Global::VM) return;
-    Global::VM->CloseView("DressUpView");
+    Global::VM->CloseView<DressUpView>();
     std::shared_ptr<PhotoViewData> data = _data;
     eng::Ref<PhotoView> self(this);
     eng::Tween::DelayedCall(0.2f, [self, data] {
@@ -495,9 +497,9 @@ void PhotoView::OnClickedPhotoBack() {
                 Storage::SaveRoleEditData(*card);
             }
         }
-        if (Global::VM) Global::VM->CloseView(kClassName);
+        if (Global::VM) Global::VM->CloseView<PhotoView>();
         Storage::isFromPhotoBackHome = true;
-        if (Global::VM) Global::VM->OpenView("HomeView");
+        if (Global::VM) Global::VM->OpenView<HomeView>();
         AdGate::ShowInterstitial(nullptr, AdDes::拍立得返回主界面, 1);
     });
 }
@@ -521,5 +523,5 @@ void PhotoView::OnClickedShare() {
 }
 
 void PhotoView::OnClickedAlbum() {
-    if (Global::VM) Global::VM->OpenView("GalleryView");
+    if (Global::VM) Global::VM->OpenView<GalleryView>();
 }

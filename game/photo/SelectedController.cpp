@@ -157,8 +157,8 @@ void SelectedController::OnBtnMirror() {
 void SelectedController::OnBtnDel() {
     DecorateItem* owner = Owner();
     if (!owner || !owner->Data() || !owner->Data()->isTouch) return;
-    auto* studio = Global::VM && Global::VM->isCreated(PhotoView::kClassName)
-                       ? dynamic_cast<PhotoView*>(Global::VM->GetView(PhotoView::kClassName))
+    auto* studio = Global::VM && Global::VM->isCreated<PhotoView>()
+                       ? Global::VM->GetView<PhotoView>()
                        : nullptr;
     if (studio && studio->GetStatu() == ViewStatu::开启) {
         studio->RemoveSticker(owner);

@@ -19,7 +19,7 @@ void ScreenClickEffect::ShowRipple() {
     if (!Global::VM) return;
     // Any tap dismisses a guide that only points; a blocking one waits for its own target.
     if (!Storage::currGuideIsZhezhao) Global::VM->CloseView("GuideView");
-    clickView = dynamic_cast<ClickEffView*>(Global::VM->GetView(ClickEffView::kClassName));
+    clickView = Global::VM->GetView<ClickEffView>();
     if (!clickView) return;
     eng::Node* root = clickView->node().Find(ClickEffView::kRootPath);
     if (!root) root = clickView->nodePtr();

@@ -23,16 +23,23 @@ void ViewBase::Init(const ViewDataPtr& data) {
     (void)data;
     _viewStatu = ViewStatu::初始化;
     _canvas = node().GetComponent<eng::Canvas>();
-    if (!_bindingsResolved) ResolveBindings();
-    RemoveHandlers();
-    RegisterButtons();
-    RegisterEvent();
-    RegisterToggle();
+    EnsureBound();
     node().SetActive(false);
 }
 
+void ViewBase::EnsureBound() {
+    // Binding and registration belong to the object, not to an opening: a widget re-filled with
+    // ReView, or a screen reopened, keeps the handlers of its first Init, so one tap is one action.
+    if (_bindingsResolved) return;
+    ResolveBindings();
+    RegisterButtons();
+    RegisterEvent();
+    RegisterToggle();
+    ++_registrations;
+}
+
 void ViewBase::Open(const ViewDataPtr& data) {
-    (void)data;
+    _openData = data;
     _viewStatu = ViewStatu::开启;
     node().SetActive(true);
     if (_isUIView) EventHub::OnViewActive.Invoke(this);
@@ -84,6 +91,12 @@ void ViewBase::ResolveBindings() {
     _bindings.clear();
 }
 
+void ViewBase::ReportForeignRecord(const ViewDataPtr& data, const std::type_info& wanted) const {
+    const ViewData& got = *data;
+    eng::Log::Warn(TypeName(), fmt::format("{} was given a {} record, not a {}; it opens without one", TypeName(),
+                                           ComponentName(typeid(got)), ComponentName(wanted)));
+}
+
 std::string ViewBase::ComponentName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -102,12 +115,24 @@ void ViewBase::AddClick(const eng::Ref<eng::Button>& button, std::function<void(
 
 void ViewBase::AddClick(eng::Button* button, std::function<void()> fn) {
     if (!button) return;
-    int id = ButtonExtension::AddListener(button, std::move(fn));
+    KeepClick(button, ButtonExtension::AddListener(button, std::move(fn)));
+}
+
+void ViewBase::KeepClick(eng::Button* button, int id) {
     if (!id) return;
     eng::Ref<eng::Button> weak(button);
     _unregister.push_back([weak, id] {
         if (eng::Button* b = weak.Get()) b->onClick.RemoveListener(id);
     });
+}
+
+void ViewBase::AddSilentClick(const eng::Ref<eng::Button>& button, std::function<void()> fn) {
+    AddSilentClick(button.Get(), std::move(fn));
+}
+
+void ViewBase::AddSilentClick(eng::Button* button, std::function<void()> fn) {
+    if (!button) return;
+    KeepClick(button, button->onClick.AddListener(std::move(fn)));
 }
 
 void ViewBase::AddToggle(const eng::Ref<eng::Toggle>& toggle, std::function<void(bool)> fn) {

@@ -90,6 +90,11 @@ bool ViewManager::isCreated(const std::string& name) const {
     return it != _existviews.end() && it->second;
 }
 
+bool ViewManager::IsOpen(const std::string& name) const {
+    auto it = _existviews.find(name);
+    return it != _existviews.end() && it->second && it->second->GetStatu() == ViewStatu::开启;
+}
+
 ViewBase* ViewManager::OpenView(const std::string& name, const ViewDataPtr& data) {
     if (!IsRegister(name)) {
         eng::Log::Error(kTag, name + "界面没有注册");

@@ -23,8 +23,8 @@ struct ViewConfig {
 
 /// Owns every screen: creates each from its template on first use, puts it on its layer, and keeps
 /// it for the rest of the run (closing only hides it). Screens are named by their class name; the
-/// typed operations take it from T::kClassName, the named ones serve screens whose class another
-/// part of the game builds.
+/// game uses the typed operations, which take it from T::kClassName. The named ones serve the
+/// shell, which sits below the screens it starts, and walks over RegisteredNames().
 class ViewManager final {
 public:
     /// Registers `configs` in order and builds the seven layer objects under `hub`. A config whose
@@ -84,6 +84,17 @@ public:
     /// The registered screens' names (templates that exist), in name order.
     std::vector<std::string> RegisteredNames() const;
     bool isCreated(const std::string& name) const;
+    /// Whether the screen exists and is open; asks without a log line, and whatever component
+    /// carries the name.
+    bool IsOpen(const std::string& name) const;
+    template <class T>
+    bool IsOpen() const {
+        return IsOpen(T::kClassName);
+    }
+    template <class T>
+    bool isCreated() const {
+        return isCreated(T::kClassName);
+    }
     /// Builds the screen from its template on its layer (sorting order from the layer) and records
     /// it; null (logged) when the template cannot be built or lacks the screen's component.
     ViewBase* CreateView(const std::string& name);

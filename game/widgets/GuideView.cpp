@@ -30,7 +30,7 @@ void GuideView::RegisterButtons() { AddClick(btnPot, [this] { OnClickedPot(); })
 
 void GuideView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<GuideViewData>(data);
+    _data = DataAs<GuideViewData>(data);
     OnFresh();
 }
 

@@ -1,3 +1,4 @@
+#include "game/home/OnlineRewardView.hpp"
 #include "game/widgets/NoticesView.hpp"
 
 #include "engine/ui/Button.hpp"
@@ -29,5 +30,5 @@ void NoticesView::OnClose() {
 
 void NoticesView::OnGo() {
     Close();
-    Global::VM->OpenView("OnlineRewardView");
+    Global::VM->OpenView<OnlineRewardView>();
 }

@@ -48,7 +48,7 @@ void PromptBoxView::RegisterButtons() {
 
 void PromptBoxView::Open(const ViewDataPtr& data) {
     ViewBase::Open(data);
-    _data = ViewDataAs<PromptBoxViewData>(data);
+    _data = DataAs<PromptBoxViewData>(data);
     answered_ = false;
     OnFresh();
     if (animTool) animTool->Play_Open();
@@ -110,13 +110,13 @@ void PromptBoxView::MatchAnswerSizes(bool both) {
         if (t) t->fontSize = size;
 }
 
-void PromptBoxView::Leave(bool answer, const std::string& label) {
+void PromptBoxView::Leave(std::optional<PromptButton> pressed) {
     if (answered_) return;
     answered_ = true;
-    auto callback = answer && _data ? _data->Callback : nullptr;
+    auto callback = pressed && _data ? _data->Callback : nullptr;
     eng::Ref<PromptBoxView> self(this);
-    auto finish = [self, callback, label] {
-        if (callback) callback(label);
+    auto finish = [self, callback, pressed] {
+        if (callback) callback(*pressed);
         PromptBoxView* view = self.Get();
         if (view && view->GetStatu() == ViewStatu::开启) view->Close();
     };
@@ -126,6 +126,6 @@ void PromptBoxView::Leave(bool answer, const std::string& label) {
         finish();
 }
 
-void PromptBoxView::OnClicked1() { Leave(true, _data ? _data->btn1Text : std::string()); }
-void PromptBoxView::OnClicked2() { Leave(true, _data ? _data->btn2Text : std::string()); }
-void PromptBoxView::OnClickedClose() { Leave(false, std::string()); }
+void PromptBoxView::OnClicked1() { Leave(PromptButton::btn1); }
+void PromptBoxView::OnClicked2() { Leave(PromptButton::btn2); }
+void PromptBoxView::OnClickedClose() { Leave(std::nullopt); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -17,12 +18,19 @@ enum class popBtnColorType : std::int32_t {
     blue = 1,
 };
 
-/// One confirmation request. The answer is the label text of the pressed button, which the caller
-/// compares with the localised label it put on the button.
+/// Which labelled button of the prompt box was pressed.
+enum class PromptButton : std::int32_t {
+    btn1 = 1,
+    btn2 = 2,
+};
+
+/// One confirmation request. The answer names the pressed button, so a caller never compares
+/// translated labels (which may be missing or alike in a language).
 class PromptBoxViewData final : public ViewData {
 public:
     std::string Content;
-    std::function<void(const std::string&)> Callback;
+    /// Called with the pressed button once the dialog has popped out; never for the cross.
+    std::function<void(PromptButton)> Callback;
     std::string btn1Text;
     std::string btn2Text;
     popBtnColorType btn1Color = popBtnColorType::red;
@@ -72,8 +80,8 @@ protected:
     void DeclareBindings() override;
 
 private:
-    /// Pops the dialog out, then answers `label` (when `answer` is set) and closes.
-    void Leave(bool answer, const std::string& label);
+    /// Pops the dialog out, then answers `pressed` (none for the cross) and closes.
+    void Leave(std::optional<PromptButton> pressed);
     static void SetButton(eng::Button* button, const std::string& label, popBtnColorType color);
     /// Sets the shown answers in one size: the template's, or the largest at which each fits.
     void MatchAnswerSizes(bool both);

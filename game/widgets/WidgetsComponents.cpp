@@ -37,7 +37,7 @@ void RegisterWidgetsComponents(eng::ComponentFactory& f) {
         prompt->btn1Color = popBtnColorType::blue;
         prompt->isOneBtn = true;
         if (Global::VM)
-            Global::VM->OpenView(PromptBoxView::kClassName, prompt);
+            Global::VM->OpenView<PromptBoxView>(prompt);
         else
             eng::Log::Error(PromptBoxView::kClassName, "no screen manager to open the notice: " + message);
     });

@@ -79,8 +79,7 @@ TEST_F(StartupTest, ViewBaseLifeCycle) {
 
     w->calls.clear();
     w->ReView(nullptr);
-    EXPECT_EQ(w->calls, (std::vector<std::string>{"RegisterButtons", "RegisterEvent", "RegisterToggle", "Init",
-                                                  "Open(shown)"}));
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"Init", "Open(shown)"})) << "the handlers of the first Init stay";
     EXPECT_EQ(w->GetStatu(), ViewStatu::开启);
     // The record a screen keeps is its own type or nothing.
     struct Other : ViewData {};

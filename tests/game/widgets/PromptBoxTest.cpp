@@ -54,7 +54,7 @@ protected:
 
     /// Opens the box with a request whose answers are recorded, and lets it pop in.
     PromptBoxView* Ask(std::shared_ptr<PromptBoxViewData> data) {
-        if (!data->Callback) data->Callback = [this](const std::string& label) { answers_.push_back(label); };
+        if (!data->Callback) data->Callback = [this](PromptButton pressed) { answers_.push_back(pressed); };
         auto* box = vm_->OpenView<PromptBoxView>(data);
         h().StepSeconds(0.6f);
         return box;
@@ -72,13 +72,13 @@ protected:
     static eng::Color Label(const eng::Ref<eng::Button>& b) { return b->node().Find("text")->GetComponent<eng::Text>()->color; }
 
     ViewManager* vm_ = nullptr;
-    std::vector<std::string> answers_;
+    std::vector<PromptButton> answers_;
 };
 
 constexpr eng::Color kRedLabel = eng::Color::Bytes(0x68, 0x35, 0x3C);
 constexpr eng::Color kBlueLabel = eng::Color::Bytes(0x34, 0x4C, 0x6B);
 
-TEST_F(PromptBoxTest, TwoButtonsAnswerWithThePressedLabelAfterPoppingOut) {
+TEST_F(PromptBoxTest, TwoButtonsAnswerWithThePressedButtonAfterPoppingOut) {
     PromptBoxView* box = Ask(TwoButtons());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->node().rect.localScale.x, 1.f);
@@ -97,7 +97,7 @@ TEST_F(PromptBoxTest, TwoButtonsAnswerWithThePressedLabelAfterPoppingOut) {
     ASSERT_TRUE(h().TapNode(box->btn1->node())) << "a second tap while it pops out";
     EXPECT_TRUE(answers_.empty()) << "the answer comes after the close preset";
     h().StepSeconds(0.45f);
-    EXPECT_EQ(answers_, (std::vector<std::string>{"Yes"}));
+    EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn2}));
     EXPECT_EQ(box->GetStatu(), ViewStatu::关闭);
     EXPECT_FALSE(box->node().activeSelf());
 
@@ -106,7 +106,7 @@ TEST_F(PromptBoxTest, TwoButtonsAnswerWithThePressedLabelAfterPoppingOut) {
     EXPECT_EQ(box->GetStatu(), ViewStatu::开启);
     ASSERT_TRUE(h().TapNode(box->btn1->node()));
     h().StepSeconds(0.45f);
-    EXPECT_EQ(answers_, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn2, PromptButton::btn1}));
 }
 
 // The save question in German, the widest answers of the table: each button holds its label on
@@ -151,7 +151,7 @@ TEST_F(PromptBoxTest, TheGermanSaveQuestionKeepsEachAnswerOnOneLineInsideItsButt
     EXPECT_EQ(b->fontSize, 48);
 }
 
-TEST_F(PromptBoxTest, OneButtonIsBlueAloneAndAnswersWithItsLabel) {
+TEST_F(PromptBoxTest, OneButtonIsBlueAloneAndAnswersAsTheFirst) {
     auto d = std::make_shared<PromptBoxViewData>();
     d->Content = "Storage permission is needed to save photos. Turn it on in the settings.";
     d->btn1Text = "OK";
@@ -168,7 +168,7 @@ TEST_F(PromptBoxTest, OneButtonIsBlueAloneAndAnswersWithItsLabel) {
     ASSERT_TRUE(h().CaptureTo(CapturePath("promptbox_one.png")));
     ASSERT_TRUE(h().TapNode(box->btn1->node()));
     h().StepSeconds(0.45f);
-    EXPECT_EQ(answers_, (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn1}));
 
     // The next two-button request puts the first button back beside the second.
     vm_->OpenView<PromptBoxView>(TwoButtons());
@@ -196,6 +196,26 @@ TEST_F(PromptBoxTest, TheCrossClosesWithoutAnAnswerAndNoCallbackStillCloses) {
     EXPECT_EQ(box->GetStatu(), ViewStatu::关闭);
 }
 
+// A language whose two answers read alike (or are missing) still tells the caller which was meant:
+// "cancel" never deletes a card.
+TEST_F(PromptBoxTest, AnswersWithTheSameOrNoLabelAreStillToldApart) {
+    for (const char* label : {"OK", ""}) {
+        SCOPED_TRACE(label);
+        answers_.clear();
+        for (PromptButton pressed : {PromptButton::btn1, PromptButton::btn2}) {
+            auto d = TwoButtons();
+            d->btn1Text = d->btn2Text = label;
+            d->Callback = [this](PromptButton p) { answers_.push_back(p); };
+            PromptBoxView* box = vm_->OpenAndGet<PromptBoxView>(d);
+            ASSERT_TRUE(box);
+            h().StepSeconds(0.6f);
+            ASSERT_TRUE(h().TapNode((pressed == PromptButton::btn1 ? box->btn1 : box->btn2)->node()));
+            h().StepSeconds(0.45f);
+        }
+        EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn1, PromptButton::btn2}));
+    }
+}
+
 TEST_F(PromptBoxTest, AColourOutsideTheTwoShowsNoBackgroundAndABlueLabel) {
     auto d = TwoButtons();
     d->btn2Color = static_cast<popBtnColorType>(7);
@@ -206,23 +226,23 @@ TEST_F(PromptBoxTest, AColourOutsideTheTwoShowsNoBackgroundAndABlueLabel) {
     EXPECT_EQ(Label(box->btn2), kBlueLabel);
     ASSERT_TRUE(h().TapNode(box->btn2->node())) << "still pressable";
     h().StepSeconds(0.45f);
-    EXPECT_EQ(answers_, (std::vector<std::string>{"Yes"}));
+    EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn2}));
 }
 
 TEST_F(PromptBoxTest, ARequestWhileOpenIsRefusedAndTheOpenOneKeepsItsCallback) {
     PromptBoxView* box = Ask(TwoButtons());
     ASSERT_TRUE(box);
-    std::vector<std::string> intruder;
+    std::vector<PromptButton> intruder;
     auto other = TwoButtons();
     other->Content = "Another question";
-    other->Callback = [&](const std::string& label) { intruder.push_back(label); };
+    other->Callback = [&](PromptButton pressed) { intruder.push_back(pressed); };
     eng::LogCapture log;
     EXPECT_EQ(vm_->OpenView<PromptBoxView>(other), nullptr);
     EXPECT_TRUE(log.Contains("PromptBoxView界面已激活"));
     EXPECT_EQ(box->txtContent->text(), "Delete this character?");
     ASSERT_TRUE(h().TapNode(box->btn2->node()));
     h().StepSeconds(0.45f);
-    EXPECT_EQ(answers_, (std::vector<std::string>{"Yes"}));
+    EXPECT_EQ(answers_, (std::vector<PromptButton>{PromptButton::btn2}));
     EXPECT_TRUE(intruder.empty());
 }
 
