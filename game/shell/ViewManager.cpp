@@ -10,6 +10,7 @@
 #include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -97,10 +98,12 @@ ViewBase* ViewManager::OpenView(const std::string& name, const ViewDataPtr& data
     }
     if (isCreated(name)) {
         ViewBase* view = _existviews[name].Get();
-        if (view->GetStatu() == ViewStatu::开启)
+        if (view->GetStatu() == ViewStatu::开启) {
             eng::Log::Info(kTag, name + "界面已激活");
-        else
+        } else {
+            BringToFront(view);
             view->Open(data);
+        }
         return nullptr;
     }
     ViewBase* view = CreateView(name);
@@ -156,6 +159,24 @@ void ViewManager::AddViewToDepthViewList(ViewBase* view) {
     for (const auto& v : list)
         if (v && v->node().name() == name) return;
     list.push_back(view);
+}
+
+void ViewManager::BringToFront(ViewBase* view) {
+    auto config = _viewdic.find(view->node().name());
+    if (config == _viewdic.end()) return;
+    const ViewDepth depth = config->second._depth;
+    auto& list = _dicDepthViews[depth];
+    auto it = std::find_if(list.begin(), list.end(), [view](const eng::Ref<ViewBase>& v) { return v.Get() == view; });
+    if (it == list.end()) return;
+    eng::Ref<ViewBase> keep = *it;
+    list.erase(it);
+    list.push_back(keep);
+    // Orders stay within the layer's hundred: renumbered in list order, the next made one after them.
+    int order = 0;
+    for (const auto& v : list)
+        if (v)
+            if (auto* canvas = v->node().GetComponent<eng::Canvas>()) canvas->sortingOrder = order++ + 100 * int(depth);
+    _depthiters[depth] = std::max(_depthiters[depth], order);
 }
 
 void ViewManager::CloseView(const std::string& name) {

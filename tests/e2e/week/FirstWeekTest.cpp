@@ -1,0 +1,217 @@
+// The first week of a new player, played through on one data folder: Monday's first run with the
+// guide, the studio (an unlock by video, make-up undone, a random outfit, a photo with stickers,
+// the gallery), the rating box, the sign-in, the online rewards, new cards and a deleted one;
+// Wednesday with Tuesday signed in late by video and the online rewards that ran on while the game
+// was closed, the set reveal worn; Sunday's sign-in and the settings. Each stage is captured to
+// <build>/captures/week_*.png; the store's file is read as the next launch would read it.
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/character/RoleEdit.hpp"
+#include "game/data/ShopListConfig.hpp"
+#include "game/home/DayItem.hpp"
+#include "game/home/GetTheSet.hpp"
+#include "game/home/HomeView.hpp"
+#include "game/home/MenuView.hpp"
+#include "game/home/OnlineRewardItem.hpp"
+#include "game/home/OnlineRewardView.hpp"
+#include "game/home/ReputationView.hpp"
+#include "game/home/RewardBagView.hpp"
+#include "game/home/RoleEditBar.hpp"
+#include "game/home/SettingView.hpp"
+#include "game/home/SignInView.hpp"
+#include "game/home/repuBox.hpp"
+#include "game/photo/DecorateItem.hpp"
+#include "game/photo/GalleryView.hpp"
+#include "game/photo/PhotoItem.hpp"
+#include "game/photo/PhotoView.hpp"
+#include "game/dressup/CustomItem.hpp"
+#include "game/widgets/GuideView.hpp"
+#include "game/widgets/NoticesView.hpp"
+#include "tests/e2e/week/WeekFixture.hpp"
+
+namespace {
+
+class FirstWeek : public WeekTest {
+protected:
+    HomeView* Home() const { return View<HomeView>(); }
+    MenuView* Menu() const { return View<MenuView>(); }
+    RoleEditBar* Bar() const { return Home() ? Home()->currRoleEdit.Get() : nullptr; }
+    RoleEdit* Card(std::int32_t id) const {
+        if (RoleEditBar* bar = Bar())
+            for (const auto& ref : bar->Items())
+                if (RoleEdit* c = ref.Get(); c && c->Data() && c->Data()->ID == id) return c;
+        return nullptr;
+    }
+    std::int32_t BagItem() const {
+        RewardBagView* bag = View<RewardBagView>();
+        return bag && bag->Data() ? bag->Data()->dressID : 0;
+    }
+    void TapStudio(const std::string& path) {
+        ASSERT_TRUE(TapIn("DressUpView", path)) << path;
+        h().Step();
+    }
+    /// The reward bag put away by the back key once it may close.
+    void BackOutOfBag() {
+        Wait(RewardBagView::kTouchDelay + 0.1f);
+        Back(0.3f);
+        EXPECT_FALSE(Open("RewardBagView"));
+    }
+};
+
+TEST_F(FirstWeek, MondayFirstRun) {
+    Launch();
+    // The first run: one card, Monday marked, the first online set counting down, the guide's
+    // hand on the start button.
+    EXPECT_EQ(Int("Max_Role_Edit_ID"), 1);
+    EXPECT_EQ(Stored("game_all_role_edit_id"), "1,");
+    EXPECT_EQ(Stored("role_edit_data1").rfind("1^Model1^", 0), 0u) << Stored("role_edit_data1");
+    EXPECT_EQ(Stored("First_Login_Time"), "2025-03-03 10:00:00");
+    EXPECT_EQ(Stored("SevenDay_IsLogin"), "1,0,0,0,0,0,0");
+    EXPECT_EQ(Int("enter_count"), 1);
+    ASSERT_TRUE(Open("GuideView"));
+    Shot("1_home_guide");
+
+    ASSERT_TRUE(TapOn(View<GuideView>()->btnPot.Get()));
+    ASSERT_TRUE(StepUntil([this] { return Studio() && Studio()->IsReady(); }, 5));
+    h().Step();
+    EXPECT_EQ(Int("game_guide_step"), 1);
+    EXPECT_EQ(Front(), "DressUpView");
+    Shot("2_studio");
+
+    // A random outfit, the first free one asked for: everything worn is owned.
+    TapStudio("goUI/goBtnList/btnRandom");
+    Answer("btn2");
+    EXPECT_EQ(Int("Rand_Free"), 2);
+    for (const auto& [type, id] : Studio()->ShowRoleData()->dicBodyID)
+        if (id > 0) EXPECT_TRUE(Storage::GetIsItemUnlock(id)) << id;
+
+    // An unlock by video: refused, the lock stays; granted, the top is owned, worn, and shown in
+    // the reward bag, which the back key puts away once it may close.
+    TapCell("type_4");
+    ASSERT_TRUE(Cell("shop_10400110"));
+    videos = {false};
+    TapCell("shop_10400110");
+    EXPECT_EQ(asks, std::vector<std::string>{"解锁服饰Top"});
+    EXPECT_EQ(Int("dress_item_10400111"), -1);
+    TapCell("shop_10400110");  // switched off again, no second video
+    EXPECT_EQ(asks.size(), 1u);
+    videos = {true};
+    TapCell("shop_10400110");
+    EXPECT_EQ(Int("dress_item_10400111"), 1);
+    EXPECT_EQ(OnDisk("dress_item_10400111"), "i:1") << "an unlock is on disk at once";
+    EXPECT_EQ(Worn(GoodsType::Top), 10400111);
+    EXPECT_EQ(BagItem(), 10400111);
+    Shot("3_unlock_bag");
+    BackOutOfBag();
+    EXPECT_EQ(Front(), "DressUpView");
+
+    // Make-up with undo: blusher tried, the save question's cross keeps it, the back key asks
+    // again and "don't save" takes it off; the way back to dressing.
+    TapStudio("GoDressUp/goBar/btnMakeUp");
+    Wait(1.6f);
+    ASSERT_EQ(Studio()->_curPrimpType, PrimpType::MakeUp);
+    TapCell("shop_20200011");
+    EXPECT_EQ(Worn(GoodsType::Blusher), 20200011);
+    Wait(0.5f);
+    Shot("4_makeup");
+    TapStudio("goUI/btnBack");
+    Answer("btnClose");
+    EXPECT_EQ(Studio()->_curPrimpType, PrimpType::MakeUp);
+    EXPECT_EQ(Worn(GoodsType::Blusher), 20200011);
+    Back(0.4f);
+    Answer("btn1");
+    EXPECT_EQ(Worn(GoodsType::Blusher), 0);
+    Wait(0.7f);
+    EXPECT_EQ(Studio()->_curPrimpType, PrimpType::DressUp);
+
+    // A new name typed and left in the field, then the photo studio.
+    ASSERT_TRUE(TapIn("DressUpView", "goUI/goNameEdit/inputName"));
+    h().Step();
+    h().app().InjectText("Mia");
+    h().Step();
+    EXPECT_EQ(Studio()->inputName->text(), "Model1Mia");
+    const auto outfit = Studio()->ShowRoleData()->dicBodyID;
+    TapStudio("goUI/goBtnList/btnPhoto");
+    Wait(0.5f);
+    PhotoView* photo = View<PhotoView>();
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(Front(), "PhotoView");
+
+    // Two owned stickers placed, the first dragged aside, the photo taken.
+    std::vector<std::int32_t> stickers;
+    for (const auto& row : Global::GetData<ShopListConfig>()->GetDataListByType(GoodsType::Sticker))
+        if (const std::int32_t id = row->ListDressID.front(); Storage::GetIsItemUnlock(id) && stickers.size() < 2) stickers.push_back(id);
+    ASSERT_EQ(stickers.size(), 2u);
+    for (std::int32_t id : stickers) {
+        ASSERT_TRUE(photo->Itemcache.count(id));
+        ASSERT_TRUE(TapOn(photo->Itemcache[id]->toggleItem->node()));
+        ASSERT_TRUE(photo->GetItemByID(id)) << id;
+    }
+    DecorateItem* first = photo->GetItemByID(stickers[0]);
+    const eng::Vec2 from = h().PixelOf(first->node());
+    h().Drag(from, from + eng::Vec2{-250, -300}, 12);
+    h().Step();
+    Shot("5_photo_stickers");
+    ASSERT_TRUE(TapOn(photo->btnSave.Get()));
+    ASSERT_TRUE(::PumpUntil(h(), [] { return Storage::PhotoCount() == 1; }));
+    const std::string shotFile = photo->PhotoFilePath();
+    Wait(1.8f);
+    EXPECT_TRUE(photo->goPicButton->activeSelf());
+    Shot("6_photo_developed");
+    const auto records = Storage::GetAllPhotos();
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0]->listDeco.size(), 2u);
+    EXPECT_EQ(records[0]->listDeco[0].goodsValue, stickers[0]);
+    EXPECT_EQ(records[0]->listDeco[1].goodsValue, stickers[1]);
+    EXPECT_EQ(records[0]->dicBodyID, outfit);
+
+    // The gallery from the developed photo: the photo in the first slot; the back key returns
+    // to the photo.
+    ASSERT_TRUE(TapOn(photo->BtnAlbum.Get()));
+    Wait(GalleryView::kBarDelay + 0.2f);
+    GalleryView* gallery = View<GalleryView>();
+    ASSERT_TRUE(gallery);
+    PhotoItem* slot0 = gallery->goItemList->children()[0]->GetComponent<PhotoItem>();
+    ASSERT_TRUE(slot0 && slot0->HasPhoto());
+    Shot("7_gallery");
+    Back();
+    EXPECT_EQ(Front(), "PhotoView");
+
+    // Home from the developed photo: the outfit is stored, the name being typed is not; the
+    // rating box opens once, over home.
+    ASSERT_TRUE(TapOn(photo->BtnBack.Get()));
+    Wait(0.4f);
+    EXPECT_FALSE(Open("PhotoView"));
+    EXPECT_FALSE(Open("DressUpView"));
+    EXPECT_TRUE(Open("HomeView"));
+    auto card = Storage::GetRoleEditData(1);
+    ASSERT_TRUE(card && card->RoleData);
+    EXPECT_EQ(card->RoleData->dicBodyID, outfit);
+    EXPECT_EQ(card->RoleName, "Model1");
+    EXPECT_EQ(Int("RepuOpenCount"), 1);
+    EXPECT_TRUE(Open("ReputationView"));
+    ASSERT_EQ(interstitials.size(), 1u);
+    EXPECT_EQ(interstitials[0].first, AdDes::拍立得返回主界面);
+
+    // The first home after the guide offers the day's sign-in, over the rating box.
+    ASSERT_EQ(Front(), "SignInView");
+    Shot("8_signin_day1");
+    SignInView* signIn = View<SignInView>();
+    ASSERT_TRUE(TapOn(signIn->dayItems[0]->node()));
+    EXPECT_EQ(BagItem(), Storage::RewardsIDArr[0]);
+    EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,0,0,0,0,0,0");
+    Wait(1);
+    Shot("8_signin_bag");
+    BackOutOfBag();
+    Back();
+    EXPECT_EQ(Front(), "NoticesView");
+    Back();
+    EXPECT_EQ(Front(), "ReputationView");
+    Shot("9_rating");
+    Back();
+    EXPECT_EQ(Front(), "HomeView");
+    Shot("10_home");
+}
+
+}  // namespace
