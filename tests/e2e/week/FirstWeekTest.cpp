@@ -13,6 +13,7 @@
 #include "game/home/GetTheSet.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
+#include "game/data/OnlineRewardConfig.hpp"
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/home/ReputationView.hpp"
@@ -25,6 +26,7 @@
 #include "game/photo/GalleryView.hpp"
 #include "game/photo/PhotoItem.hpp"
 #include "game/photo/PhotoView.hpp"
+#include "game/photo/TextureTool.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/widgets/GuideView.hpp"
 #include "game/widgets/NoticesView.hpp"
@@ -50,6 +52,11 @@ protected:
     void TapStudio(const std::string& path) {
         ASSERT_TRUE(TapIn("DressUpView", path)) << path;
         h().Step();
+    }
+    static int Owned(const std::vector<std::int32_t>& ids) {
+        int n = 0;
+        for (std::int32_t id : ids) n += Storage::GetIsItemUnlock(id);
+        return n;
     }
     /// The reward bag put away by the back key once it may close.
     void BackOutOfBag() {
@@ -203,6 +210,9 @@ TEST_F(FirstWeek, MondayFirstRun) {
     EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,0,0,0,0,0,0");
     Wait(1);
     Shot("8_signin_bag");
+    // The bag is drawn over the sign-in that asked for it, not beneath it.
+    const SDL_Color bag = h().PixelAt(700, 1150);
+    EXPECT_GT(int(bag.r) - int(bag.g), 60) << "the bag's pink: " << int(bag.r) << "," << int(bag.g) << "," << int(bag.b);
     BackOutOfBag();
     Back();
     EXPECT_EQ(Front(), "NoticesView");
@@ -211,7 +221,64 @@ TEST_F(FirstWeek, MondayFirstRun) {
     Shot("9_rating");
     Back();
     EXPECT_EQ(Front(), "HomeView");
-    Shot("10_home");
+
+    // The online rewards: the first set counts down from the first run; two items now by video.
+    ASSERT_TRUE(TapOn(Menu()->btnOnlineReward.Get()));
+    OnlineRewardView* rewards = View<OnlineRewardView>();
+    ASSERT_TRUE(rewards);
+    ASSERT_FALSE(rewards->Cells().empty());
+    OnlineRewardItem* setA = rewards->Cells()[0];
+    EXPECT_EQ(setA->ButtonStatu(), OnlineButtonStatu::广告_红);
+    videos = {true};
+    ASSERT_TRUE(TapOn(setA->btnAD.Get()));
+    const auto& idsA = Global::GetData<OnlineRewardConfig>()->data_cache[0].ListContainID;
+    EXPECT_EQ(Owned(idsA), 2);
+    Wait(1.3f);
+    Shot("11_online_box");
+    ASSERT_TRUE(TapOn(rewards->btnBg.Get()));
+    Back();
+    EXPECT_EQ(Front(), "HomeView");
+
+    // A second card, then a third under the create guide's hand, then the third deleted. (The
+    // notice was put away over the rating box, not over home: the guide waits for the next home.)
+    ASSERT_TRUE(TapOn(Bar()->btnAddItem.Get()));
+    ASSERT_TRUE(StepUntil([this] { return Studio() && Studio()->IsReady(); }, 5));
+    EXPECT_EQ(Studio()->inputName->text(), "Model2");
+    Back();
+    EXPECT_EQ(Front(), "HomeView") << "an unchanged new card leaves without a question";
+    ASSERT_TRUE(Open("GuideView")) << "the create guide";
+    Shot("12_create_guide");
+    ASSERT_TRUE(TapOn(Bar()->btnAddItem.Get()));
+    ASSERT_TRUE(StepUntil([this] { return Studio() && Studio()->IsReady(); }, 5));
+    Back();
+    EXPECT_EQ(Int("Max_Role_Edit_ID"), 3);
+    EXPECT_EQ(Stored("game_all_role_edit_id"), "1,2,3,");
+    EXPECT_FALSE(Open("GuideView")) << "two cards made: no more create guide";
+    Shot("13_home_three_cards");
+    ASSERT_TRUE(Card(3));
+    ASSERT_TRUE(TapOn(Card(3)->btnDelete.Get()));
+    Wait(0.5f);
+    Answer("btn2");
+    EXPECT_EQ(Stored("game_all_role_edit_id"), "1,2,");
+    EXPECT_FALSE(eng::Prefs::HasKey(Key("role_edit_data3")));
+    EXPECT_EQ(Int("Game_Select_Role_Edit_ID", 1), 1) << "card 1 stays selected";
+    EXPECT_EQ(Bar()->Items().size(), 2u);
+
+    // The settings: no star box today, the day the rating box was seen.
+    ASSERT_TRUE(TapOn(Menu()->btnSetting.Get()));
+    Wait(0.3f);
+    SettingView* settings = View<SettingView>();
+    ASSERT_TRUE(settings);
+    Shot("14_settings");
+    Back();
+    EXPECT_EQ(Front(), "HomeView");
+    Shot("15_home_evening");
+    const auto monday = OnDisk();
+    for (const char* key : {"dress_item_10400111", "role_edit_data1", "role_edit_data2", "game_all_role_edit_id", "game_gallerydata",
+                            "SevenDay_IsSignIn", "RepuOpenCount"})
+        EXPECT_TRUE(monday.count(Key(key))) << key << " is on disk";
+    EXPECT_EQ(DataFolderProblems(h().dataDir()), std::vector<std::string>{});
+    EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(shotFile))) << "the photo in the data folder";
 }
 
 }  // namespace
