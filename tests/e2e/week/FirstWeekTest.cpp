@@ -4,6 +4,7 @@
 // Wednesday with Tuesday signed in late by video and the online rewards that ran on while the game
 // was closed, the set reveal worn; Sunday's sign-in and the settings. Each stage is captured to
 // <build>/captures/week_*.png; the store's file is read as the next launch would read it.
+#include "engine/render/Animation.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
@@ -13,6 +14,7 @@
 #include "game/home/GetTheSet.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
+#include "game/data/DressConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/home/OnlineRewardItem.hpp"
 #include "game/home/OnlineRewardView.hpp"
@@ -231,7 +233,7 @@ TEST_F(FirstWeek, MondayFirstRun) {
     EXPECT_EQ(setA->ButtonStatu(), OnlineButtonStatu::广告_红);
     videos = {true};
     ASSERT_TRUE(TapOn(setA->btnAD.Get()));
-    const auto& idsA = Global::GetData<OnlineRewardConfig>()->data_cache[0].ListContainID;
+    const std::vector<std::int32_t> idsA = Global::GetData<OnlineRewardConfig>()->data_cache[0].ListContainID;
     EXPECT_EQ(Owned(idsA), 2);
     Wait(1.3f);
     Shot("11_online_box");
@@ -258,6 +260,10 @@ TEST_F(FirstWeek, MondayFirstRun) {
     ASSERT_TRUE(Card(3));
     ASSERT_TRUE(TapOn(Card(3)->btnDelete.Get()));
     Wait(0.5f);
+    Back();
+    EXPECT_EQ(Stored("game_all_role_edit_id"), "1,2,3,") << "the back key answers no";
+    ASSERT_TRUE(TapOn(Card(3)->btnDelete.Get()));
+    Wait(0.5f);
     Answer("btn2");
     EXPECT_EQ(Stored("game_all_role_edit_id"), "1,2,");
     EXPECT_FALSE(eng::Prefs::HasKey(Key("role_edit_data3")));
@@ -279,6 +285,115 @@ TEST_F(FirstWeek, MondayFirstRun) {
         EXPECT_TRUE(monday.count(Key(key))) << key << " is on disk";
     EXPECT_EQ(DataFolderProblems(h().dataDir()), std::vector<std::string>{});
     EXPECT_TRUE(eng::Files::Exists(TextureTool::GetSavePath(shotFile))) << "the photo in the data folder";
+
+    // ---- Wednesday: Tuesday was missed. It is signed in late by video, Wednesday for nothing.
+    LaunchOn(2025, 3, 5, 9);
+    EXPECT_EQ(Stored("SevenDay_IsLogin"), "1,0,1,0,0,0,0");
+    EXPECT_EQ(Int("enter_count"), 2);
+    ASSERT_EQ(Front(), "SignInView");
+    signIn = View<SignInView>();
+    Shot("16_wednesday_signin");
+    videos = {false, true};
+    asks.clear();
+    ASSERT_TRUE(TapOn(signIn->dayItems[1]->node()));
+    EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,0,0,0,0,0,0") << "a refused video gives nothing";
+    EXPECT_EQ(BagItem(), 0);
+    ASSERT_TRUE(TapOn(signIn->dayItems[1]->node()));
+    EXPECT_EQ(asks, (std::vector<std::string>{"补签奖励day2", "补签奖励day2"}));
+    EXPECT_EQ(BagItem(), Storage::RewardsIDArr[1]);
+    EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,1,0,0,0,0,0");
+    BackOutOfBag();
+    ASSERT_TRUE(TapOn(signIn->dayItems[2]->node()));
+    EXPECT_EQ(asks.size(), 2u) << "the day the game was started on needs no video";
+    EXPECT_EQ(BagItem(), Storage::RewardsIDArr[2]);
+    BackOutOfBag();
+    Back();
+    ASSERT_EQ(Front(), "NoticesView");
+    ASSERT_TRUE(TapIn("NoticesView", "panel/btnGo"));
+    Wait(0.5f);
+
+    // The online rewards ran on while the game was closed: set A is ready and completes.
+    rewards = View<OnlineRewardView>();
+    ASSERT_TRUE(rewards);
+    setA = rewards->Cells()[0];
+    EXPECT_EQ(setA->ButtonStatu(), OnlineButtonStatu::获取_蓝);
+    ASSERT_TRUE(TapOn(setA->btnAD.Get()));
+    EXPECT_EQ(Owned(idsA), 4);
+    EXPECT_EQ(setA->ButtonStatu(), OnlineButtonStatu::一件穿戴_绿);
+    Shot("17_online_complete");
+
+    // The card box's try-on: the set reveal on the selected card, worn.
+    const auto cardBefore = Storage::GetRoleEditData(1)->RoleData->dicBodyID;
+    Wait(1.3f);
+    ASSERT_TRUE(TapOn(rewards->btnTry.Get()));
+    Wait(OnlineRewardView::kRevealDelay + 0.05f);
+    GetTheSet* reveal = rewards->Reveal();
+    ASSERT_TRUE(reveal && rewards->GetTheSetView->activeSelf());
+    EXPECT_EQ(reveal->editRoleId, 1);
+    Wait(reveal->animEffect->FirstClipLength() + GetTheSet::kOpenDelay + 0.05f);
+    Shot("18_set_reveal");
+    ASSERT_TRUE(TapOn(reveal->btnDress.Get()));
+    ASSERT_TRUE(StepUntil([this] { return Studio() && Studio()->IsReady(); }, 5));
+    h().Step();
+    EXPECT_FALSE(Open("OnlineRewardView"));
+    EXPECT_FALSE(Open("HomeView"));
+    EXPECT_EQ(Front(), "DressUpView");
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    auto worn = Storage::GetRoleEditData(1)->RoleData->dicBodyID;
+    for (std::int32_t item : idsA) EXPECT_EQ(worn.Get(dress->GetDataByID(item)->GoodsTy, 0), item) << item;
+    EXPECT_NE(worn, cardBefore);
+    for (std::int32_t item : idsA) EXPECT_EQ(Worn(dress->GetDataByID(item)->GoodsTy), item) << "the studio shows it";
+    Shot("19_studio_set_worn");
+    Back();
+    EXPECT_EQ(Front(), "HomeView");
+
+    // ---- Sunday: the seventh day's box of two items; the settings' star box.
+    LaunchOn(2025, 3, 9, 10);
+    EXPECT_EQ(Stored("SevenDay_IsLogin"), "1,0,1,0,0,0,1");
+    ASSERT_EQ(Front(), "SignInView");
+    signIn = View<SignInView>();
+    asks.clear();
+    ASSERT_TRUE(TapOn(signIn->dayItems[6]->node()));
+    EXPECT_TRUE(asks.empty());
+    for (std::int32_t id : Storage::RewardsIDArrDay7) EXPECT_TRUE(Storage::GetIsItemUnlock(id)) << id;
+    EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,1,1,0,0,0,1");
+    Wait(2);
+    Shot("20_day7_box");
+    ASSERT_TRUE(StepUntil([signIn] { return signIn->IsTouch(); }, 3));
+    ASSERT_TRUE(TapOn(signIn->btnBg.Get()));
+    EXPECT_FALSE(signIn->theBoxAni->activeSelf());
+    Back();
+    if (Front() == "NoticesView") Back();
+    ASSERT_EQ(Front(), "HomeView");
+
+    ASSERT_TRUE(TapOn(Menu()->btnSetting.Get()));
+    Wait(0.3f);
+    settings = View<SettingView>();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(settings->RepuView->activeSelf()) << "the star box, on a later day";
+    Shot("21_settings_stars");
+    ASSERT_TRUE(TapOn(*settings->repu->starsBox->Find("4")));
+    Wait(0.6f);
+    ASSERT_EQ(device().openedUrls.size(), 1u);
+    EXPECT_EQ(Int("RepuSeleCount"), 1);
+    ASSERT_TRUE(TapOn(settings->btnMusic.Get()));
+    EXPECT_EQ(Int("music_status"), 0);
+    Back();
+    EXPECT_EQ(Front(), "HomeView");
+
+    // Everything of the week is on disk, readable, and the same after one more launch.
+    EXPECT_EQ(DataFolderProblems(h().dataDir()), std::vector<std::string>{});
+    auto sunday = OnDisk();
+    LaunchOn(2025, 3, 9, 11);
+    auto again = OnDisk();
+    for (const auto& [key, value] : sunday)
+        if (key != Key("enter_count")) EXPECT_EQ(again[key], value) << key;
+    EXPECT_EQ(Storage::PhotoCount(), 1);
+    EXPECT_EQ(Int("music_status"), 0);
+
+    // The back key was the way out of every screen the week went through.
+    EXPECT_EQ(backedOut, (std::set<std::string>{"DressUpView", "RewardBagView", "GalleryView", "ReputationView", "SignInView",
+                                                "NoticesView", "OnlineRewardView", "SettingView", "PromptBoxView"}));
 }
 
 }  // namespace
