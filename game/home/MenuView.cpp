@@ -151,6 +151,13 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     const std::string name = front->TypeName();
     const bool home = name == "HomeView";
     const bool dress = name == "DressUpView";
+    // The make-up close-up fills the screen, and a mode switch is on its way into or out of it:
+    // the frame stays away whatever opens and closes over the studio meanwhile.
+    if (auto* studio = dress ? dynamic_cast<DressUpView*>(front) : nullptr;
+        studio && (studio->_curPrimpType == PrimpType::MakeUp || studio->IsSwitching())) {
+        HideMenuUI();
+        return;
+    }
     if (btnRank) btnRank->node().SetActive(false);
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);

@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(FirstWeek, MondayFirstRun) {
+TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     Launch();
     // The first run: one card, Monday marked, the first online set counting down, the guide's
     // hand on the start button.

@@ -32,7 +32,7 @@
 #include <vector>
 
 class WeekTest : public GameTest {
-protected:
+public:
     void SetUp() override {
         GameTest::SetUp();
         SetWallClock(2025, 3, 3, 10, 0, 0);  // a Monday
