@@ -161,21 +161,27 @@ void ViewManager::AddViewToDepthViewList(ViewBase* view) {
     list.push_back(view);
 }
 
+namespace {
+int SortingOrderOf(const ViewBase* view) {
+    const auto* canvas = view ? view->node().GetComponent<eng::Canvas>() : nullptr;
+    return canvas ? canvas->sortingOrder : -1;
+}
+}  // namespace
+
 void ViewManager::BringToFront(ViewBase* view) {
     auto config = _viewdic.find(view->node().name());
-    if (config == _viewdic.end()) return;
+    if (config == _viewdic.end() || !view->node().GetComponent<eng::Canvas>()) return;
     const ViewDepth depth = config->second._depth;
-    auto& list = _dicDepthViews[depth];
-    auto it = std::find_if(list.begin(), list.end(), [view](const eng::Ref<ViewBase>& v) { return v.Get() == view; });
-    if (it == list.end()) return;
-    eng::Ref<ViewBase> keep = *it;
-    list.erase(it);
-    list.push_back(keep);
-    // Orders stay within the layer's hundred: renumbered in list order, the next made one after them.
+    // The list keeps creation order (it answers which screen is in front); only the drawing order
+    // changes: the layer's screens renumbered as they are drawn now, this one last, so the orders
+    // stay within the layer's hundred.
+    std::vector<ViewBase*> drawn;
+    for (const auto& v : _dicDepthViews[depth])
+        if (v && v.Get() != view && v->node().GetComponent<eng::Canvas>()) drawn.push_back(v.Get());
+    std::stable_sort(drawn.begin(), drawn.end(), [](ViewBase* a, ViewBase* b) { return SortingOrderOf(a) < SortingOrderOf(b); });
+    drawn.push_back(view);
     int order = 0;
-    for (const auto& v : list)
-        if (v)
-            if (auto* canvas = v->node().GetComponent<eng::Canvas>()) canvas->sortingOrder = order++ + 100 * int(depth);
+    for (ViewBase* v : drawn) v->node().GetComponent<eng::Canvas>()->sortingOrder = order++ + 100 * int(depth);
     _depthiters[depth] = std::max(_depthiters[depth], order);
 }
 
@@ -215,8 +221,12 @@ ViewBase* ViewManager::RouteBackKey(eng::Button** pressed) {
     for (auto depth = kViewDepthsByValue.rbegin(); depth != kViewDepthsByValue.rend(); ++depth) {
         auto it = _dicDepthViews.find(*depth);
         if (it == _dicDepthViews.end()) continue;
-        // Copied: the press may open a screen, which adds to the list.
-        const std::vector<eng::Ref<ViewBase>> list = it->second;
+        // Copied: the press may open a screen, which adds to the list. The key goes to the screen
+        // drawn on top, which for a screen opened again is not the last one made.
+        std::vector<eng::Ref<ViewBase>> list = it->second;
+        std::stable_sort(list.begin(), list.end(), [](const eng::Ref<ViewBase>& a, const eng::Ref<ViewBase>& b) {
+            return SortingOrderOf(a.Get()) < SortingOrderOf(b.Get());
+        });
         for (size_t i = list.size(); i-- > 0;) {
             ViewBase* view = list[i].Get();
             if (!view || view->GetStatu() != ViewStatu::开启 || !view->TakesBackKey()) continue;

@@ -7,6 +7,7 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/data/Storage.hpp"
@@ -81,13 +82,20 @@ public:
     T* View() const {
         return Open(T::kClassName) ? dynamic_cast<T*>(Screen(T::kClassName)) : nullptr;
     }
-    /// The screen the player is on below the menu frame: the latest open pop-up, else the latest
-    /// open normal screen.
+    /// The screen the player sees on top below the menu frame: the open pop-up drawn last, else
+    /// the open normal screen drawn last.
     std::string Front() const {
         for (ViewDepth depth : {ViewDepth::PopUI, ViewDepth::NormalUI}) {
-            const auto views = Global::VM->ViewsOn(depth);
-            for (size_t i = views.size(); i-- > 0;)
-                if (views[i]->GetStatu() == ViewStatu::开启) return views[i]->TypeName();
+            ViewBase* top = nullptr;
+            int topOrder = -1;
+            for (ViewBase* v : Global::VM->ViewsOn(depth)) {
+                const auto* canvas = v->node().GetComponent<eng::Canvas>();
+                if (v->GetStatu() == ViewStatu::开启 && canvas && canvas->sortingOrder >= topOrder) {
+                    top = v;
+                    topOrder = canvas->sortingOrder;
+                }
+            }
+            if (top) return top->TypeName();
         }
         return "";
     }
