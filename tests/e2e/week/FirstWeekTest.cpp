@@ -34,6 +34,8 @@
 #include "game/widgets/NoticesView.hpp"
 #include "tests/e2e/week/WeekFixture.hpp"
 
+#include <cstdlib>
+
 namespace {
 
 class FirstWeek : public WeekTest {
@@ -55,6 +57,10 @@ protected:
         ASSERT_TRUE(TapIn("DressUpView", path)) << path;
         h().Step();
     }
+    static int Distance(SDL_Color a, SDL_Color b) {
+        return std::abs(int(a.r) - b.r) + std::abs(int(a.g) - b.g) + std::abs(int(a.b) - b.b);
+    }
+    static std::string Text(SDL_Color c) { return fmt::format("{},{},{}", c.r, c.g, c.b); }
     static int Owned(const std::vector<std::int32_t>& ids) {
         int n = 0;
         for (std::int32_t id : ids) n += Storage::GetIsItemUnlock(id);
@@ -80,6 +86,12 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     EXPECT_EQ(Int("enter_count"), 1);
     ASSERT_TRUE(Open("GuideView"));
     Shot("1_home_guide");
+    // The guide's shade over home with its hole on the start button: seen against the evening's
+    // home without the guide, the gallery button is dimmed and the start button is not.
+    const eng::Vec2 startAt = h().PixelOf(Home()->btnStart->node()) + eng::Vec2{-180, 0};  // beside the guide's ring
+    const SDL_Color startLit = h().PixelAt(int(startAt.x), int(startAt.y)), galleryShaded = At(Menu()->btnGallery->node());
+    Back();
+    EXPECT_TRUE(Open("GuideView")) << "the first-run guide waits for its tap";
 
     ASSERT_TRUE(TapOn(View<GuideView>()->btnPot.Get()));
     ASSERT_TRUE(StepUntil([this] { return Studio() && Studio()->IsReady(); }, 5));
@@ -93,7 +105,9 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     Answer("btn2");
     EXPECT_EQ(Int("Rand_Free"), 2);
     for (const auto& [type, id] : Studio()->ShowRoleData()->dicBodyID)
-        if (id > 0) EXPECT_TRUE(Storage::GetIsItemUnlock(id)) << id;
+        if (id > 0) {
+            EXPECT_TRUE(Storage::GetIsItemUnlock(id)) << id;
+        }
 
     // An unlock by video: refused, the lock stays; granted, the top is owned, worn, and shown in
     // the reward bag, which the back key puts away once it may close.
@@ -162,6 +176,12 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     h().Drag(from, from + eng::Vec2{-250, -300}, 12);
     h().Step();
     Shot("5_photo_stickers");
+    // The back key in the studio with stickers placed asks first; on the question it answers no.
+    Back(0.5f);
+    ASSERT_EQ(Front(), "PromptBoxView");
+    Back();
+    EXPECT_EQ(Front(), "PhotoView");
+    EXPECT_EQ(photo->_listDecoItem.size(), 2u);
     ASSERT_TRUE(TapOn(photo->btnSave.Get()));
     ASSERT_TRUE(::PumpUntil(h(), [] { return Storage::PhotoCount() == 1; }));
     const std::string shotFile = photo->PhotoFilePath();
@@ -198,6 +218,7 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     ASSERT_TRUE(card && card->RoleData);
     EXPECT_EQ(card->RoleData->dicBodyID, outfit);
     EXPECT_EQ(card->RoleName, "Model1");
+    EXPECT_EQ(OnDisk("role_edit_data1").rfind("s:1^Model1^", 0), 0u) << OnDisk("role_edit_data1");
     EXPECT_EQ(Int("RepuOpenCount"), 1);
     EXPECT_TRUE(Open("ReputationView"));
     ASSERT_EQ(interstitials.size(), 1u);
@@ -206,15 +227,17 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     // The first home after the guide offers the day's sign-in, over the rating box.
     ASSERT_EQ(Front(), "SignInView");
     Shot("8_signin_day1");
+    const SDL_Color panel = h().PixelAt(396, 1029);
     SignInView* signIn = View<SignInView>();
     ASSERT_TRUE(TapOn(signIn->dayItems[0]->node()));
     EXPECT_EQ(BagItem(), Storage::RewardsIDArr[0]);
     EXPECT_EQ(Stored("SevenDay_IsSignIn"), "1,0,0,0,0,0,0");
     Wait(1);
     Shot("8_signin_bag");
-    // The bag is drawn over the sign-in that asked for it, not beneath it.
-    const SDL_Color bag = h().PixelAt(700, 1150);
-    EXPECT_GT(int(bag.r) - int(bag.g), 60) << "the bag's pink: " << int(bag.r) << "," << int(bag.g) << "," << int(bag.b);
+    // The bag is drawn over the sign-in that asked for it (it was made earlier, in the studio), not
+    // beneath it: the middle of the screen changed from the sign-in's panel.
+    const SDL_Color bag = h().PixelAt(396, 1029);
+    EXPECT_GT(Distance(bag, panel), 60) << "the bag over the sign-in: " << Text(bag) << " where the panel was " << Text(panel);
     BackOutOfBag();
     Back();
     EXPECT_EQ(Front(), "NoticesView");
@@ -279,6 +302,11 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     Back();
     EXPECT_EQ(Front(), "HomeView");
     Shot("15_home_evening");
+    const SDL_Color startNow = h().PixelAt(int(startAt.x), int(startAt.y));
+    EXPECT_LE(Distance(startNow, startLit), 24) << "the guide's hole was on the start button: " << Text(startLit) << " now " << Text(startNow);
+    const SDL_Color galleryLit = At(Menu()->btnGallery->node());
+    EXPECT_LT(int(galleryShaded.r) + galleryShaded.g + galleryShaded.b, (int(galleryLit.r) + galleryLit.g + galleryLit.b) * 3 / 4)
+        << "the rest of home was under the guide's shade";
     const auto monday = OnDisk();
     for (const char* key : {"dress_item_10400111", "role_edit_data1", "role_edit_data2", "game_all_role_edit_id", "game_gallerydata",
                             "SevenDay_IsSignIn", "RepuOpenCount"})
@@ -387,13 +415,15 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     LaunchOn(2025, 3, 9, 11);
     auto again = OnDisk();
     for (const auto& [key, value] : sunday)
-        if (key != Key("enter_count")) EXPECT_EQ(again[key], value) << key;
+        if (key != Key("enter_count")) {
+            EXPECT_EQ(again[key], value) << key;
+        }
     EXPECT_EQ(Storage::PhotoCount(), 1);
     EXPECT_EQ(Int("music_status"), 0);
 
     // The back key was the way out of every screen the week went through.
-    EXPECT_EQ(backedOut, (std::set<std::string>{"DressUpView", "RewardBagView", "GalleryView", "ReputationView", "SignInView",
-                                                "NoticesView", "OnlineRewardView", "SettingView", "PromptBoxView"}));
+    EXPECT_EQ(backedOut, (std::set<std::string>{"HomeView", "DressUpView", "RewardBagView", "PhotoView", "GalleryView", "ReputationView",
+                                                "SignInView", "NoticesView", "OnlineRewardView", "SettingView", "PromptBoxView"}));
 }
 
 }  // namespace
