@@ -32,6 +32,7 @@
 #include "game/dressup/CustomItem.hpp"
 #include "game/widgets/GuideView.hpp"
 #include "game/widgets/NoticesView.hpp"
+#include "game/shell/Utils.hpp"
 #include "tests/e2e/week/WeekFixture.hpp"
 
 #include <cstdlib>
@@ -84,6 +85,9 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     EXPECT_EQ(Stored("First_Login_Time"), "2025-03-03 10:00:00");
     EXPECT_EQ(Stored("SevenDay_IsLogin"), "1,0,0,0,0,0,0");
     EXPECT_EQ(Int("enter_count"), 1);
+    const auto firstSet = Storage::GetOnlineReward(1);
+    ASSERT_TRUE(firstSet);
+    EXPECT_EQ(firstSet->UnlockTime, Utils::GetCurDateTimep()) << "the first online set counts down from the first run";
     ASSERT_TRUE(Open("GuideView"));
     Shot("1_home_guide");
     // The guide's shade over home with its hole on the start button: seen against the evening's
@@ -148,7 +152,8 @@ TEST_F(FirstWeek, MondayToSundayOnOneFolder) {
     Wait(0.7f);
     EXPECT_EQ(Studio()->_curPrimpType, PrimpType::DressUp);
 
-    // A new name typed and left in the field, then the photo studio.
+    // More typed into the name, the keyboard still up, then the photo studio. Only the studio's
+    // save question stores a name; going home from a photo stores the outfit alone.
     ASSERT_TRUE(TapIn("DressUpView", "goUI/goNameEdit/inputName"));
     h().Step();
     h().app().InjectText("Mia");
