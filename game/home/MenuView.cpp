@@ -179,7 +179,9 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
         if (home) {
             b.rect.anchoredPosition = {btnOnlineRewardInitPos.x, btnOnlineRewardInitPos.y};
         } else if (dress) {
-            if (eng::Node* marker = front->node().Find("BtnOnlineGiftPos")) b.rect.anchoredPosition = marker->rect.anchoredPosition;
+            // On the marker itself: the button hangs from the frame's top right corner and the
+            // marker from the editor's centre, so their anchored positions mean different places.
+            if (eng::Node* marker = front->node().Find("BtnOnlineGiftPos")) b.SetWorldPosition(marker->WorldPosition());
         }
         b.SetActive(home || dress);
     }

@@ -48,6 +48,13 @@ public:
 TEST_F(CrossScreen, TheMenuStaysOffTheMakeUpCloseUp) {
     QuietStudio();
     ASSERT_TRUE(Menu()->btnOnlineReward->node().activeInHierarchy()) << "dressing shows the online rewards";
+    // ...on the studio's marker, inside the window where a finger reaches it.
+    const eng::Vec2 button = h().PixelOf(Menu()->btnOnlineReward->node()), marker = h().PixelOf(*Studio()->BtnOnlineGiftPos);
+    EXPECT_NEAR(button.x, marker.x, 1);
+    EXPECT_NEAR(button.y, marker.y, 1);
+    const eng::Vec2 window = scene().canvasSize();
+    EXPECT_TRUE(button.x > 0 && button.y > 0 && button.x < window.x && button.y < window.y) << button.x << "," << button.y;
+    Shot("x_studio_gift");
     TapStudio("GoDressUp/goBar/btnMakeUp");
     Wait(2.1f);
     ASSERT_EQ(Studio()->_curPrimpType, PrimpType::MakeUp);
