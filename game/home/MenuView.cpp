@@ -158,6 +158,13 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
     const std::string name = front->TypeName();
     const bool home = name == "HomeView";
     const bool dress = name == "DressUpView";
+    // The make-up close-up fills the screen, and a mode switch is on its way into or out of it:
+    // the frame stays away whatever opens and closes over the studio meanwhile.
+    if (auto* studio = dress ? dynamic_cast<DressUpView*>(front) : nullptr;
+        studio && (studio->_curPrimpType == PrimpType::MakeUp || studio->IsSwitching())) {
+        HideMenuUI();
+        return;
+    }
     if (btnRank) btnRank->node().SetActive(false);
     if (btnSetting) btnSetting->node().SetActive(home);
     if (goTopBar) goTopBar->SetActive(true);
@@ -179,7 +186,9 @@ void MenuView::OnFreshMenuUI(ViewBase* view) {
         if (home) {
             b.rect.anchoredPosition = {btnOnlineRewardInitPos.x, btnOnlineRewardInitPos.y};
         } else if (dress) {
-            if (eng::Node* marker = front->node().Find("BtnOnlineGiftPos")) b.rect.anchoredPosition = marker->rect.anchoredPosition;
+            // On the marker itself: the button hangs from the frame's top right corner and the
+            // marker from the editor's centre, so their anchored positions mean different places.
+            if (eng::Node* marker = front->node().Find("BtnOnlineGiftPos")) b.SetWorldPosition(marker->WorldPosition());
         }
         b.SetActive(home || dress);
     }

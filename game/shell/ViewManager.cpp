@@ -10,6 +10,7 @@
 #include "game/shell/GameHub.hpp"
 #include "game/shell/Global.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -102,10 +103,12 @@ ViewBase* ViewManager::OpenView(const std::string& name, const ViewDataPtr& data
     }
     if (isCreated(name)) {
         ViewBase* view = _existviews[name].Get();
-        if (view->GetStatu() == ViewStatu::开启)
+        if (view->GetStatu() == ViewStatu::开启) {
             eng::Log::Info(kTag, name + "界面已激活");
-        else
+        } else {
+            BringToFront(view);
             view->Open(data);
+        }
         return nullptr;
     }
     ViewBase* view = CreateView(name);
@@ -163,6 +166,30 @@ void ViewManager::AddViewToDepthViewList(ViewBase* view) {
     list.push_back(view);
 }
 
+namespace {
+int SortingOrderOf(const ViewBase* view) {
+    const auto* canvas = view ? view->node().GetComponent<eng::Canvas>() : nullptr;
+    return canvas ? canvas->sortingOrder : -1;
+}
+}  // namespace
+
+void ViewManager::BringToFront(ViewBase* view) {
+    auto config = _viewdic.find(view->node().name());
+    if (config == _viewdic.end() || !view->node().GetComponent<eng::Canvas>()) return;
+    const ViewDepth depth = config->second._depth;
+    // The list keeps creation order (it answers which screen is in front); only the drawing order
+    // changes: the layer's screens renumbered as they are drawn now, this one last, so the orders
+    // stay within the layer's hundred.
+    std::vector<ViewBase*> drawn;
+    for (const auto& v : _dicDepthViews[depth])
+        if (v && v.Get() != view && v->node().GetComponent<eng::Canvas>()) drawn.push_back(v.Get());
+    std::stable_sort(drawn.begin(), drawn.end(), [](ViewBase* a, ViewBase* b) { return SortingOrderOf(a) < SortingOrderOf(b); });
+    drawn.push_back(view);
+    int order = 0;
+    for (ViewBase* v : drawn) v->node().GetComponent<eng::Canvas>()->sortingOrder = order++ + 100 * int(depth);
+    _depthiters[depth] = std::max(_depthiters[depth], order);
+}
+
 void ViewManager::CloseView(const std::string& name) {
     if (isCreated(name)) {
         ViewBase* view = _existviews[name].Get();
@@ -199,8 +226,12 @@ ViewBase* ViewManager::RouteBackKey(eng::Button** pressed) {
     for (auto depth = kViewDepthsByValue.rbegin(); depth != kViewDepthsByValue.rend(); ++depth) {
         auto it = _dicDepthViews.find(*depth);
         if (it == _dicDepthViews.end()) continue;
-        // Copied: the press may open a screen, which adds to the list.
-        const std::vector<eng::Ref<ViewBase>> list = it->second;
+        // Copied: the press may open a screen, which adds to the list. The key goes to the screen
+        // drawn on top, which for a screen opened again is not the last one made.
+        std::vector<eng::Ref<ViewBase>> list = it->second;
+        std::stable_sort(list.begin(), list.end(), [](const eng::Ref<ViewBase>& a, const eng::Ref<ViewBase>& b) {
+            return SortingOrderOf(a.Get()) < SortingOrderOf(b.Get());
+        });
         for (size_t i = list.size(); i-- > 0;) {
             ViewBase* view = list[i].Get();
             if (!view || view->GetStatu() != ViewStatu::开启 || !view->TakesBackKey()) continue;

@@ -99,6 +99,9 @@ public:
     /// it; null (logged) when the template cannot be built or lacks the screen's component.
     ViewBase* CreateView(const std::string& name);
     void AddViewToDepthViewList(ViewBase* view);
+    /// A screen opened again is drawn over the others of its layer, and takes the back key first,
+    /// as a newly made one would.
+    void BringToFront(ViewBase* view);
 
     /// The layer object named after `depth` (null once the scene is gone).
     eng::Node* Layer(ViewDepth depth) const;

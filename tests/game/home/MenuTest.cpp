@@ -70,8 +70,10 @@ TEST_F(MenuTest, PartsFollowTheScreenInFront) {
         h().Step();
         EXPECT_EQ(Parts(), s.parts) << s.what;
         if (std::string(s.what) == "the editor") {
-            EXPECT_FLOAT_EQ(Menu()->btnOnlineReward->node().rect.anchoredPosition.x, 380.f) << "at the editor's marker";
-            EXPECT_FLOAT_EQ(Menu()->btnOnlineReward->node().rect.anchoredPosition.y, -300.f);
+            const eng::Vec2 at = Menu()->btnOnlineReward->node().WorldPosition();
+            const eng::Vec2 marker = Screen("DressUpView")->node().Find("BtnOnlineGiftPos")->WorldPosition();
+            EXPECT_NEAR(at.x, marker.x, 0.5f) << "at the editor's marker";
+            EXPECT_NEAR(at.y, marker.y, 0.5f);
         }
         if (std::string(s.what) == "a pop-up over home") {
             h().StepSeconds(0.5f);
