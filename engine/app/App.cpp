@@ -21,6 +21,9 @@
 #include <malloc.h>
 #endif
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -371,7 +374,16 @@ int App::Run(const Boot& boot) {
         return 0;
     }
     frameDue_ = int64_t(SDL_GetPerformanceCounter());
+#ifdef __EMSCRIPTEN__
+    // A page may not block: the browser calls each frame at its display's refresh and paces it.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            if (!static_cast<App*>(app)->Frame()) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#else
     while (Frame()) WaitForNextFrame();
+#endif
     return 0;
 }
 
