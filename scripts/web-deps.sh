@@ -95,7 +95,7 @@ if ! done_already libjpeg; then
   d="$(fetch libjpeg-turbo 'libjpeg-turbo_*.orig.tar.*')"
   # CMake reads type sizes wrongly out of a JavaScript program: wasm32 gives them here.
   cmake_lib libjpeg "$d" -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_INSTALL_LIBDIR="$prefix/lib"  # a relative one is taken from the working folder
   mark libjpeg
 fi
 
@@ -187,7 +187,7 @@ fi
 
 if ! done_already pixman; then
   d="$(fetch pixman 'pixman_*.orig.tar.*')"
-  (cd "$d" && emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static --disable-gtk --disable-libpng \
+  (cd "$d" && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static --disable-gtk --disable-libpng \
       --disable-openmp --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon \
       --disable-arm-iwmmxt --disable-mips-dspr2 --disable-loongson-mmi --disable-gcc-inline-asm \
       >"$work/pixman.log" 2>&1 &&
