@@ -10,7 +10,18 @@ endif()
 # The code catches exceptions (a store that cannot be opened, a thread that cannot be started):
 # they must stay on.
 add_compile_options(-fexceptions -msimd128)
+# SSE2 intrinsics (the PNG filters) are carried over to wasm SIMD; coroutines' symmetric transfer
+# needs tail calls.
+add_compile_options(-msse2 -mtail-call)
+add_link_options(-mtail-call)
+# Emscripten defines `unix` as a macro, which our code uses as a plain name (seconds since 1970).
+add_compile_options(-Uunix)
+# What its C++ library lacks or names differently (web/compat).
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 add_link_options(-fexceptions)
+
+# Debian's Emscripten runs JavaScript tools at link time that need Debian's node modules.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 set(_inc ${ATELIER_WEB_DEPS}/include)
 function(atelier_web_library name)
