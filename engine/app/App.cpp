@@ -249,12 +249,16 @@ bool App::Init() {
     // waits on the disk, and the GL driver takes longer to load than that. Nothing touches the
     // store or the data folder until the join below. (Started after the last setenv: the driver
     // and SQLite read the environment.)
+#ifdef __EMSCRIPTEN__
+    OpenDataFolder();  // no threads in the browser build (a thread started there never runs)
+#else
     PrimeSdlBeforeThreads();
     try {
         dataFolderOpened_ = std::async(std::launch::async, [this] { OpenDataFolder(); });
     } catch (const std::system_error&) {
         OpenDataFolder();
     }
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
