@@ -173,9 +173,7 @@ if ! done_already sqlite3; then
   (cd "$d" && CFLAGS=-O1 CXXFLAGS= ./configure --disable-tcl >"$work/sqlite3.log" 2>&1 &&
     make -j "$jobs" sqlite3.c >>"$work/sqlite3.log" 2>&1) || { tail -30 "$work/sqlite3.log"; exit 1; }
   # One thread, no extension loading: the browser build has neither.
-  # No write-ahead log either: it maps its index file into memory, which a browser file cannot do;
-  # the store falls back to a rollback journal and says so.
-  emcc $CFLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -c "$d/sqlite3.c" \
+  emcc $CFLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -c "$d/sqlite3.c" \
     -o "$work/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$d/sqlite3.h" "$d/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$d/sqlite3.h" "$prefix/include/"
@@ -222,7 +220,8 @@ if ! done_already unibreak; then
   tar -xf "$tarball" -C "$d" --strip-components=4 --wildcards '*/src/static_libs/libunibreak/*'
   objs=()
   for c in "$d"/*.c; do
-    case "$(basename "$c")" in *data.c|linebreakdef.c|emojidef.c) continue ;; esac  # included by their users
+    # Some tables are compiled as part of the file that uses them.
+    grep -q "#include \"$(basename "$c")\"" "$d"/*.c && continue
     o="$work/unibreak-$(basename "$c" .c).o"
     emcc $CFLAGS -I"$d" -c "$c" -o "$o"
     objs+=("$o")
