@@ -30,7 +30,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Cache-Control', 'no-store')
         super().end_headers()
 
+    fail = ()
+
     def send_head(self):
+        if self.path.split('?')[0].lstrip('/') in self.fail:
+            self.send_error(503, 'refused for a test')
+            return None
         path = self.translate_path(self.path)
         accepts = 'gzip' in (self.headers.get('Accept-Encoding') or '')
         if not (accepts and os.path.isfile(path) and path.endswith(COMPRESSIBLE)):
@@ -62,7 +67,9 @@ def main():
     ap.add_argument('site', nargs='?', default=default_site)
     ap.add_argument('--port', type=int, default=8080)
     ap.add_argument('--host', default='127.0.0.1')
+    ap.add_argument('--fail', action='append', default=[], help='answer this file with an error (tests)')
     a = ap.parse_args()
+    Handler.fail = tuple(a.fail)
     if not os.path.isfile(os.path.join(a.site, 'index.html')):
         sys.exit(f'serve: no page in {a.site} (build it with ./run --web)')
     handler = functools.partial(Handler, directory=a.site)

@@ -168,12 +168,13 @@ def _children(pid):
 class Server:
     """web/serve.py on a free port of its own (another engineer's page may hold 8080)."""
 
-    def __init__(self, site, log_path=None):
+    def __init__(self, site, log_path=None, fail=()):
         self.port = free_port()
         here = os.path.dirname(os.path.abspath(__file__))
         env = dict(os.environ, ATELIER_SERVE_QUIET='1')
         self._log = open(log_path, 'ab') if log_path else subprocess.DEVNULL
-        self.proc = subprocess.Popen([sys.executable, os.path.join(here, '..', 'serve.py'), site, '--port', str(self.port)],
+        fails = [arg for f in fail for arg in ('--fail', f)]
+        self.proc = subprocess.Popen([sys.executable, os.path.join(here, '..', 'serve.py'), site, '--port', str(self.port)] + fails,
                                      stdout=self._log, stderr=self._log, env=env)
         if not wait_for_port(self.port):
             self.proc.kill()
