@@ -41,13 +41,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not (accepts and os.path.isfile(path) and path.endswith(COMPRESSIBLE)):
             return super().send_head()
         stat = os.stat(path)
-        key = (path, stat.st_mtime_ns, stat.st_size)
-        body = self._gz_cache.get(key)
-        if body is None:
+        version = (stat.st_mtime_ns, stat.st_size)
+        cached = self._gz_cache.get(path)
+        if cached and cached[0] == version:
+            body = cached[1]
+        else:
             with open(path, 'rb') as f:
                 body = gzip.compress(f.read(), compresslevel=6)
-            self._gz_cache.clear()  # one version of each file is enough
-            self._gz_cache[key] = body
+            self._gz_cache[path] = (version, body)  # the latest version of each file
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')

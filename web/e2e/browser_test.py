@@ -45,6 +45,20 @@ STUDIO_BACK = (108, 92)
 PROMPT_SAVE = (739, 1117)
 
 failures = []
+figures = []
+
+
+def sizes(site):
+    """The page's downloads, as they are and gzipped (what the server sends)."""
+    import gzip
+    out = []
+    for name in ('atelier.wasm', 'atelier.js', 'atelier.data', 'atelier.data.js'):
+        path = os.path.join(site, name)
+        if os.path.exists(path):
+            with open(path, 'rb') as f:
+                data = f.read()
+            out.append(f'{name} {len(data) / 1e6:.2f} MB ({len(gzip.compress(data, 6)) / 1e6:.2f} MB gzipped)')
+    return out
 
 
 def check(ok, what):
@@ -200,6 +214,11 @@ def main():
         first = next((l for l in page.log() if 'first frame drawn' in l), '')
         print(f'     {first.strip()} (page opened {time.time() - t0:.1f} s ago)')
         check(page.wait_log('OnSwitchRoleEdit', 60), 'the loading screen ends on the home screen')
+        times = dict(zip(page.log(), browser.js('return window.atelierLogTimes || []')))
+        home_ms = next((t for l, t in times.items() if 'OnSwitchRoleEdit' in l), None)
+        first_ms = next((t for l, t in times.items() if 'first frame drawn' in l), None)
+        figures.append(f'first frame {first_ms:.0f} ms, home screen {home_ms:.0f} ms after the page began '
+                       f'loading (localhost, empty cache)' if home_ms and first_ms else 'no load timings')
         time.sleep(3)
         shots['home'] = os.path.join(a.out, 'web_home.png')
         browser.screenshot(shots['home'])
@@ -240,6 +259,12 @@ def main():
         browser.reload()
         page.seen = 0
         check(page.wait_log('OnSwitchRoleEdit', 120), 'the reloaded page ends on the home screen')
+        times = dict(zip(page.log(), browser.js('return window.atelierLogTimes || []')))
+        home_ms = next((t for l, t in times.items() if 'OnSwitchRoleEdit' in l), None)
+        first_ms = next((t for l, t in times.items() if 'first frame drawn' in l), None)
+        if home_ms and first_ms:
+            figures.append(f'reloaded: first frame {first_ms:.0f} ms, home screen {home_ms:.0f} ms after the page '
+                           f'began loading (the server\'s compressed copies warm, no browser cache)')
         time.sleep(2)
         browser.screenshot(os.path.join(a.out, 'web_home_reloaded.png'))
         db = read_store(page)
@@ -267,6 +292,17 @@ def main():
             integrity, rows = store_values(db)
             check(integrity == 'ok', f'the store is whole after the kill ({integrity})')
             check(worn_top(rows) == TOP, 'the saved card is intact after the kill')
+        browser.close()
+
+        # The browser's language picks the game's, and a landscape window keeps the portrait
+        # layout in the middle with the room continuing into the sides.
+        browser = Browser(1280, 720, languages='de-DE,de', log_path=os.path.join(a.out, 'chromedriver.log'))
+        page = Page(browser)
+        browser.go(server.url)
+        check(page.wait_log('OnSwitchRoleEdit', 120), 'a wide German browser window ends on the home screen')
+        check(any('当前语言：de' in l for l in page.log()), 'the game speaks the browser\'s language (German)')
+        time.sleep(3)
+        browser.screenshot(os.path.join(a.out, 'web_home_wide_de.png'))
     finally:
         try:
             browser.close()
@@ -282,6 +318,11 @@ def main():
         for web, nat in pairs:
             d = pngdiff.layout_difference(web, nat)
             check(d < 0.12, f'{os.path.basename(web)} has the layout of {os.path.basename(nat)} (difference {d:.3f})')
+    figures[:0] = sizes(a.site)
+    with open(os.path.join(a.out, 'figures.txt'), 'w') as f:
+        f.write('\n'.join(figures) + '\n')
+    for line in figures:
+        print('     ' + line)
     print(f'captures in {a.out}')
     if failures:
         print(f'{len(failures)} check(s) failed')

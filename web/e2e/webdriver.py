@@ -37,7 +37,7 @@ class Browser:
     """One headless Chromium through chromedriver; `profile` keeps its storage between sessions."""
 
     def __init__(self, width, height, profile=None, extra_args=(), chromium='/usr/bin/chromium',
-                 chromedriver='/usr/bin/chromedriver', log_path=None):
+                 chromedriver='/usr/bin/chromedriver', log_path=None, languages='en-US,en'):
         self.port = free_port()
         self._log = open(log_path, 'ab') if log_path else subprocess.DEVNULL
         self.driver = subprocess.Popen([chromedriver, f'--port={self.port}'], stdout=self._log, stderr=self._log)
@@ -47,11 +47,11 @@ class Browser:
         self.profile = profile or tempfile.mkdtemp(prefix='atelier-chromium-')
         args = ['--headless=new', '--no-sandbox', '--disable-dev-shm-usage', f'--window-size={width},{height}',
                 f'--user-data-dir={self.profile}', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--lang=en-US', '--autoplay-policy=user-gesture-required', '--no-first-run',
+                f'--lang={languages.split(",")[0]}', '--autoplay-policy=user-gesture-required', '--no-first-run',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'] + list(extra_args)
         caps = {'capabilities': {'alwaysMatch': {
             'browserName': 'chrome',
-            'goog:chromeOptions': {'binary': chromium, 'args': args},
+            'goog:chromeOptions': {'binary': chromium, 'args': args, 'prefs': {'intl.accept_languages': languages}},
             'goog:loggingPrefs': {'browser': 'ALL'},
         }}}
         reply = self._call('POST', '/session', caps)
