@@ -22,7 +22,8 @@ Module['atelierStorage'] = 'pending';
   // written after the frame that made it, so what is stored is always a state the game reached
   // between frames (a transaction of the store is never cut in half).
   function flush() {
-    if (!dirty || syncing || Module['atelierStorage'] !== 'persistent') return;
+    var state = Module['atelierStorage'];
+    if (!dirty || syncing || (state !== 'persistent' && state !== 'failing')) return;
     dirty = false;
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -30,15 +31,17 @@ Module['atelierStorage'] = 'pending';
       if (err) {
         if (!failedOnce) note('failing', String(err && (err.message || err.name || err)));
         failedOnce = true;
-        dirty = true;  // kept, and tried again with the next change
+        dirty = true;  // kept, and tried again a little later (storage may be freed meanwhile)
       } else {
+        if (failedOnce) note('persistent');
         failedOnce = false;
         if (page.saved) page.saved();
       }
       if (dirty) schedule();
     });
   }
-  function schedule() { setTimeout(flush, 0); }
+  // After a failed write the next one waits: a full disk is not asked again sixty times a second.
+  function schedule() { setTimeout(flush, failedOnce ? 2000 : 0); }
   function changed(path) {
     if (!underSave(path)) return;
     dirty = true;

@@ -20,6 +20,12 @@ IDBFactory.prototype.open = function () {
   throw new DOMException('The user denied permission to access the database.', 'SecurityError');
 };'''
 
+# Storage full: every write to the database fails as a full quota does.
+FULL_STORAGE = '''
+IDBObjectStore.prototype.put = function () {
+  throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+};'''
+
 # name, browser flags, files the server refuses, script run before the page, what must show
 CASES = [
     ('no WebGL', ['--disable-webgl', '--disable-3d-apis'], [], None,
@@ -30,6 +36,8 @@ CASES = [
      ('fatal', 'could not be downloaded')),
     ('storage refused', [], [], REFUSE_STORAGE,
      ('notice', 'progress will not be kept')),
+    ('storage full', [], [], FULL_STORAGE,
+     ('notice', 'not saved yet')),
 ]
 
 
