@@ -20,7 +20,8 @@ fi
 if [ ! -f "$asset_build/CMakeCache.txt" ]; then
   "$root/scripts/setup.sh" "$asset_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DATELIER_TESTS=OFF
 else
-  cmake --build "$asset_build" -j "$jobs" --target assets
+  # The desktop game too: the browser test compares its pictures with the desktop's.
+  cmake --build "$asset_build" -j "$jobs" --target assets atelier
 fi
 assets="$(sed -n 's/^ATELIER_ASSET_DIR:PATH=//p' "$asset_build/CMakeCache.txt")"
 
