@@ -5,7 +5,8 @@
 # Usage: scripts/web-deps.sh [JOBS]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-deps="$root/build/web/deps"
+# ATELIER_WEB_DEPS_DIR builds them elsewhere (a cold build beside the cached one, to time it).
+deps="${ATELIER_WEB_DEPS_DIR:-$root/build/web/deps}"
 src="$deps/src"
 work="$deps/work"
 prefix="$deps/prefix"
