@@ -21,6 +21,9 @@
 #include <malloc.h>
 #endif
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -246,12 +249,16 @@ bool App::Init() {
     // waits on the disk, and the GL driver takes longer to load than that. Nothing touches the
     // store or the data folder until the join below. (Started after the last setenv: the driver
     // and SQLite read the environment.)
+#ifdef __EMSCRIPTEN__
+    OpenDataFolder();  // no threads in the browser build (a thread started there never runs)
+#else
     PrimeSdlBeforeThreads();
     try {
         dataFolderOpened_ = std::async(std::launch::async, [this] { OpenDataFolder(); });
     } catch (const std::system_error&) {
         OpenDataFolder();
     }
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | (options_.headless ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Atelier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -371,7 +378,16 @@ int App::Run(const Boot& boot) {
         return 0;
     }
     frameDue_ = int64_t(SDL_GetPerformanceCounter());
+#ifdef __EMSCRIPTEN__
+    // A page may not block: the browser calls each frame at its display's refresh and paces it.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            if (!static_cast<App*>(app)->Frame()) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#else
     while (Frame()) WaitForNextFrame();
+#endif
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/Log.hpp"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace eng {
@@ -35,6 +37,18 @@ void LogNonFinite(const Path* path) {
 }
 
 double ShortestFloat(float value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // An older C++ library (the browser build's) converts no floating-point numbers with
+    // to_chars/from_chars: the fewest digits that read back to the float, by printf, are the same
+    // shortest form.
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        double parsed = std::strtod(text, nullptr);
+        if (static_cast<float>(parsed) == value) return parsed;
+    }
+    return value;
+#else
     char buffer[32];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     double widened = value;
@@ -45,6 +59,7 @@ double ShortestFloat(float value) {
     auto read = std::from_chars(buffer, written.ptr, parsed);
     if (read.ec != std::errc() || static_cast<float>(parsed) != value) return widened;
     return parsed;
+#endif
 }
 
 }  // namespace json_detail

@@ -146,7 +146,8 @@ OrderedJson Write(const T& value, const Path* path) {
         std::size_t i = 0;
         for (const auto& element : value) {
             Path here{path, nullptr, i++};
-            array.push_back(Write(element, &here));
+            // The cast reads a vector<bool>'s element proxy as the bool it stands for.
+            array.push_back(Write(static_cast<const typename T::value_type&>(element), &here));
         }
         return array;
     } else {

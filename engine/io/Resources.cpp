@@ -251,6 +251,11 @@ void Resources::LoadSpriteInfo() {
 void Resources::Prefetch(std::vector<std::string> templates) {
     auto& s = S();
     TakePrefetch();
+#ifdef __EMSCRIPTEN__
+    // No thread to spare in the browser build (one started there never runs): the pictures are
+    // decoded when they are asked for.
+    return;
+#endif
     PrimeSdlBeforeThreads();
     try {
         s.prefetch = std::async(std::launch::async, RunPrefetch, s.root, std::move(templates));

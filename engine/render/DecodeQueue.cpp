@@ -17,8 +17,12 @@ namespace eng {
 namespace {
 
 int DefaultWorkers() {
+#ifdef __EMSCRIPTEN__
+    return 0;  // no threads in the browser build: queued pictures are decoded at the next frame
+#else
     // The cores this process may run on, less one (what the compositing pool takes too).
     return std::clamp(WorkerPool::DefaultWorkers(), 2, 8);
+#endif
 }
 
 struct Job {

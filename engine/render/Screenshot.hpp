@@ -96,7 +96,11 @@ private:
     std::thread worker_;
     int running_ = 0;
     bool stop_ = false;
+#ifdef __EMSCRIPTEN__
+    bool threaded_ = false;  // no threads in the browser build: the work runs at the next frame
+#else
     bool threaded_ = true;
+#endif
     bool hooked_ = false;
 };
 

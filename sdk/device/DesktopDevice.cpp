@@ -9,6 +9,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#ifdef __EMSCRIPTEN__
+namespace eng::web {
+bool OfferDownload(const std::string& path);  // web/Download.cpp
+}
+#endif
+
 namespace sdk {
 namespace {
 
@@ -92,6 +98,10 @@ bool DesktopDevice::ShareFile(const std::string& path) {
 
 void DesktopDevice::ScanMedia(const std::string& path, const std::string& message) {
     eng::Log::Info(kTag, fmt::format("media scan of {} ({})", path, message));
+#ifdef __EMSCRIPTEN__
+    // The browser's pictures are the ones it downloads.
+    if (!::eng::web::OfferDownload(path)) eng::Log::Error(kTag, fmt::format("cannot offer {} as a download", path));
+#endif
     // A phone tells the player the photo was saved; here the game's own notice does.
     if (!message.empty()) ShowMessage(message, kScanMessageSeconds);
 }
