@@ -21,6 +21,7 @@
 #include "game/dressup/CustomItem.hpp"
 #include "game/photo/DecorateItem.hpp"
 #include "game/photo/SelectedController.hpp"
+#include "game/photo/PhotoStore.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/GameHub.hpp"
@@ -410,7 +411,7 @@ void PhotoView::OnPhotoTaken(const std::string& path, const eng::Bytes* bytes, s
 void PhotoView::OnFreshPhoto(const eng::Bytes& bytes) {
     eng::Image* img = imgPicBg.Get();
     if (!img) return;
-    auto sprite = TextureTool::getInstance().GetSpriteByFiLeBytes(bytes);
+    auto sprite = PhotoStore::Get().PictureOf(bytes);
     if (!sprite) return;
     // The print's window fits the photo whatever the window's size, keeping its shape.
     img->sprite = std::move(sprite);

@@ -232,7 +232,7 @@ TEST_F(RemoteTest, ADamagedCacheFileIsFetchedAgainAndReplaced) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].sprite);
     EXPECT_EQ(server_.Hits(kDressKey), 1);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "缓存图片损坏"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "缓存图片损坏"));
     EXPECT_EQ(eng::Files::Read(kDressCache), MakePng(40, 60, {200, 40, 90, 255}));
 }
 
