@@ -17,7 +17,8 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/photo/DecorateItem.hpp"
 #include "game/photo/SelectedController.hpp"
@@ -73,11 +74,7 @@ void Show(const eng::Ref<T>& r, bool on) {
 }
 
 /// The analytics pairs of the studio's events: the balances and the version.
-AdGate::Pairs EventPairs() {
-    auto pairs = AdGate::BalancePairs();
-    pairs.push_back({"install_version", AdGate::InstallVersion()});
-    return pairs;
-}
+AdGate::Pairs EventPairs() { return AdJustManagerExtent::EventArgs({}); }
 
 }  // namespace
 

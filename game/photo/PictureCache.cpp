@@ -54,6 +54,7 @@ void PictureCache::Reset() {
 // Packed pictures.
 
 std::shared_ptr<eng::Sprite> PictureCache::Packed(const std::string& name, bool logMissing) {
+    if (auto it = preloaded_.find(name); it != preloaded_.end()) return it->second;
     return eng::Resources::LoadSprite(name, logMissing);
 }
 
@@ -75,9 +76,7 @@ void PictureCache::PreloadPacked(const std::vector<std::string>& names, std::fun
             auto sprite =
                 picture.ok() ? eng::SpriteFromDecoded(picture, name, eng::Resources::FindSpriteInfo(name)) : nullptr;
             if (sprite) {
-                // The resources' table is the one place a packed picture is kept.
-                eng::Resources::KeepSprite(name, std::move(sprite));
-                preloaded_.insert(name);
+                preloaded_[name] = std::move(sprite);
             } else {
                 eng::Log::Error("TextureTool", fmt::format("图片不存在: {} ({})", name, ErrorOf(picture)));
             }
@@ -91,6 +90,11 @@ void PictureCache::PreloadPacked(const std::vector<std::string>& names, std::fun
             eng::DecodeQueue::DecodeFile(eng::PackedSpritePath(name), std::move(delivered));
     }
     if (*remaining == 0 && *finished) (*finished)();
+}
+
+void PictureCache::PackedOnFirstDraw(const std::string& name) {
+    if (preloaded_.count(name) || packedDecoding_.count(name) || eng::Resources::LoadedSprite(name)) return;
+    eng::Resources::KeepSprite(name, eng::SpriteDecodedOnFirstDraw(name));
 }
 
 // Remote pictures.

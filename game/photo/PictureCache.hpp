@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -17,8 +16,10 @@ struct DecodedPicture;
 }
 
 /// The one store of every picture the game shows, over eng::Resources:
-/// - packed pictures ("Head/head_1000") live in the resources' own sprite table; pictures decoded
-///   ahead on the decode queue are kept there too, so one name has one sprite;
+/// - packed pictures ("Head/head_1000") come from the resources' own sprite table, except those
+///   decoded ahead on the decode queue for a character (PreloadPacked), which are kept here and
+///   given first: on the CPU compositing path they are the sprites the compositor decodes and
+///   scales itself, which the screens' own pictures are not;
 /// - remote pictures ("DressUp/Dress/dress_1_1_1.png") are decoded once per run and kept here; on
 ///   disk they are kept in the cache folder "Pics", so each is fetched from the server once per
 ///   installation;
@@ -62,10 +63,10 @@ public:
     /// `forCompositor`: only their headers are read on the CPU compositing path, whose compositor
     /// decodes what it scales (see eng::DecodeQueue::PrepareFile).
     void PreloadPacked(const std::vector<std::string>& names, std::function<void()> done, bool forCompositor);
-    /// Whether a packed picture has been asked for ahead (decoded, or being decoded).
-    bool PackedPreloaded(const std::string& name) const {
-        return preloaded_.count(name) > 0 || packedDecoding_.count(name) > 0;
-    }
+    /// For a packed picture of a layer not shown yet: unless it is loaded or being decoded, keeps
+    /// a sprite of it whose pixels are decoded when first drawn (CPU compositing path only; see
+    /// eng::SpriteDecodedOnFirstDraw), so that Packed gives it with its geometry at once.
+    void PackedOnFirstDraw(const std::string& name);
 
     // Remote pictures.
 
@@ -120,8 +121,8 @@ private:
     void FinishRemote(const std::shared_ptr<RemoteLoad>& load, const std::shared_ptr<eng::Sprite>& sprite);
 
     static inline PictureCache* instance_ = nullptr;
-    /// Names of packed pictures decoded ahead this run (their sprites are in the resources).
-    std::unordered_set<std::string> preloaded_;
+    /// Packed pictures decoded ahead this run.
+    std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> preloaded_;
     std::unordered_map<std::string, std::vector<std::function<void()>>> packedDecoding_;
     std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> remote_;
     std::unordered_map<std::string, std::shared_ptr<RemoteLoad>> remoteLoads_;

@@ -6,9 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/WallClock.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
-#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Image.hpp"
@@ -115,8 +113,7 @@ TextureTool::LoadTicket TextureTool::LoadSprite(eng::Image* img, const std::stri
 }
 
 TextureTool::LoadTicket TextureTool::LoadHiddenLocalSprite(eng::Image* img, const std::string& filename, SpriteCallback cb) {
-    if (!PictureCache::Get().PackedPreloaded(filename) && !eng::Resources::LoadedSprite(filename))
-        eng::Resources::KeepSprite(filename, eng::SpriteDecodedOnFirstDraw(filename));  // with the packed pictures
+    PictureCache::Get().PackedOnFirstDraw(filename);
     return LoadSprite(img, filename, true, std::move(cb));
 }
 
@@ -341,7 +338,7 @@ void TextureTool::SetPhotoNewScale(eng::Image* img) {
 
 void TextureTool::LoadHeadIcon(eng::Image* img, std::int32_t headID, SpriteCallback cb) {
     std::string name = fmt::format("{}/head_{}", Global::ResPath_Head, headID);
-    auto sprite = eng::Resources::LoadSprite(name, false);
+    auto sprite = PictureCache::Get().Packed(name);
     if (!sprite) eng::Log::Error(kTag, fmt::format("头像不存在: {}", name));
     if (cb) cb(img, sprite);
 }
