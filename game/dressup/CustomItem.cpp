@@ -243,6 +243,14 @@ void CustomItem::OnToggleSelect(bool ison) {
     if (category != "Sticker" && group && !group->allowSwitchOff && _isTgOn && ison) return;
     const std::int32_t itemID = _data->itemID;
     eng::Ref<CustomItem> self(this);
+    // After a watched video: the cell, if it still shows the item (not gone, not reused), shows the
+    // unlock and passes the selection on.
+    auto showUnlocked = [self, itemID, ison](void (CustomItem::*fresh)()) {
+        CustomItem* cell = self.Get();
+        if (!cell || !cell->_data || cell->_data->itemID != itemID) return;
+        (cell->*fresh)();
+        if (cell->_data->selCallBack) cell->_data->selCallBack(cell->_data.get(), cell, ison);
+    };
     if (_data->customType != CustomItemType::Type) {
         if (item && _data->customType != CustomItemType::ColorFul) {
             auto* pieces = Global::GetData<PieceConfig>();
@@ -254,14 +262,9 @@ void CustomItem::OnToggleSelect(bool ison) {
             if (!ison) return;
             AdGate::UnlockByVideo({AdGate::VideoUnlock::What::FirstOfShopList, itemID, "贴纸解锁-完全锁定",
                                    {{"name", std::to_string(itemID)}}},
-                                  [self, itemID, ison](std::int32_t id) {
+                                  [showUnlocked](std::int32_t id) {
                                       if (id <= 0) return;
-                                      CustomItem* cell = self.Get();
-                                      if (cell && cell->_data && cell->_data->itemID == itemID) {
-                                          cell->OnFresh();
-                                          if (cell->_data->selCallBack)
-                                              cell->_data->selCallBack(cell->_data.get(), cell, ison);
-                                      }
+                                      showUnlocked(&CustomItem::OnFresh);
                                       EventHub::FreshItemData(id);
                                       EventHub::AutoDress(id);
                                       OpenBag(id);
@@ -280,13 +283,8 @@ void CustomItem::OnToggleSelect(bool ison) {
             }
             AdGate::UnlockByVideo({AdGate::VideoUnlock::What::Item, itemID, "贴纸解锁",
                                    {{"name", std::to_string(itemID)}, {"id", "Sticker"}}},
-                                  [self, itemID, ison](std::int32_t) {
-                                      CustomItem* cell = self.Get();
-                                      if (cell && cell->_data && cell->_data->itemID == itemID) {
-                                          cell->OnFreshLock();
-                                          if (cell->_data->selCallBack)
-                                              cell->_data->selCallBack(cell->_data.get(), cell, ison);
-                                      }
+                                  [showUnlocked, itemID](std::int32_t) {
+                                      showUnlocked(&CustomItem::OnFreshLock);
                                       EventHub::FreshItemData(itemID);
                                       OpenBag(itemID);
                                   });

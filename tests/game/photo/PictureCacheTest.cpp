@@ -12,9 +12,9 @@ using phototest::MakePng;
 using phototest::PhotoTest;
 using phototest::Str;
 
-constexpr const char* kDress = "DressUp/Dress/dress_1_1_1";
-constexpr const char* kDressKey = "DressUp/Dress/dress_1_1_1.png";
-constexpr const char* kDressCache = "Pics/DressUp-Dress-dress_1_1_1.png";
+using phototest::kDress;
+using phototest::kDressCache;
+using phototest::kDressKey;
 
 class PictureRoadsTest : public PhotoTest {
 protected:

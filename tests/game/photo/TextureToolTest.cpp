@@ -10,9 +10,9 @@ using phototest::MakePng;
 using phototest::PhotoTest;
 using phototest::Str;
 
-constexpr const char* kDress = "DressUp/Dress/dress_1_1_1";
-constexpr const char* kDressKey = "DressUp/Dress/dress_1_1_1.png";
-constexpr const char* kDressCache = "Pics/DressUp-Dress-dress_1_1_1.png";
+using phototest::kDress;
+using phototest::kDressCache;
+using phototest::kDressKey;
 
 /// What one callback received.
 struct Delivery {
