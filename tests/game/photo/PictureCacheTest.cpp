@@ -8,13 +8,7 @@
 
 namespace {
 
-using phototest::MakePng;
-using phototest::PhotoTest;
-using phototest::Str;
-
-using phototest::kDress;
-using phototest::kDressCache;
-using phototest::kDressKey;
+using namespace phototest;
 
 class PictureRoadsTest : public PhotoTest {
 protected:
