@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kTag = "PictureCache";
-
 /// The baked geometry of a remote picture is filed under its name without the extension.
 const eng::Resources::SpriteInfo* GeometryOf(const std::string& key) {
     constexpr std::string_view ext = ".png";

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kTag = "TextureTool";
 constexpr const char* kRunnerName = "MonoStubTemp";
-constexpr const char* kCacheFolder = "Pics";
 /// A stalled server must not keep a layer waiting for ever; the previous picture stays.
 constexpr double kDownloadTimeoutSeconds = 20;
 
