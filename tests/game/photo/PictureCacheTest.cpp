@@ -44,6 +44,7 @@ TEST_F(PictureRoadsTest, APictureAskedForByTwoRoadsAtOnceIsLoadedOnceAndBothGetI
     tool().LoadSprite(layer, kDress, false, [&](eng::Image* img, std::shared_ptr<eng::Sprite> s) {
         toolImage = img;
         fromTool = s;
+        if (img && s) img->sprite = s;
     });
     LoadImageMgr::instance().LoadImage(panel, kDressKey, [&](eng::Image* img, std::shared_ptr<eng::Sprite> s) {
         loaderImage = img;
@@ -66,6 +67,24 @@ TEST_F(PictureRoadsTest, APictureAskedForByTwoRoadsAtOnceIsLoadedOnceAndBothGetI
     ASSERT_TRUE(again);
     EXPECT_EQ(again->texture, fromTool->texture);
     EXPECT_EQ(server_.Hits(kDressKey), 1);
+
+    // A picture the server does not have, asked for by both at once: one request, one line; the
+    // texture tool's caller hears of it with no picture, the small loader's calls nothing.
+    const std::string missing = "DressUp/Dress/none_9_9_9";
+    int toolCalls = 0, loaderCalls = 0;
+    eng::LogCapture log;
+    tool().LoadSprite(layer, missing, false, [&](eng::Image*, std::shared_ptr<eng::Sprite> s) {
+        ++toolCalls;
+        EXPECT_FALSE(s);
+    });
+    LoadImageMgr::instance().LoadImage(panel, missing + ".png", [&](eng::Image*, std::shared_ptr<eng::Sprite>) { ++loaderCalls; });
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(toolCalls, 1);
+    EXPECT_EQ(loaderCalls, 0);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(server_.Hits(missing + ".png"), 1);
+    EXPECT_EQ(layer->sprite, fromTool) << "the layer keeps what it showed";
+    EXPECT_FALSE(eng::Files::Exists(PictureCache::CacheFileOf(missing + ".png")));
 }
 
 TEST_F(PictureRoadsTest, ADevelopedPhotoIsTheGallerysPictureUntilNothingShowsIt) {
