@@ -57,7 +57,6 @@ class JoinWorkers final : public ::testing::Environment {
 public:
     void TearDown() override {
         eng::DecodeQueue::Shutdown();
-        eng::JobQueue::Main().Shutdown();
     }
 };
 [[maybe_unused]] ::testing::Environment* const joinWorkers = ::testing::AddGlobalTestEnvironment(new JoinWorkers);

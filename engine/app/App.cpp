@@ -140,7 +140,6 @@ App::~App() {
     Tween::Reset();  // untargeted tweens and delayed calls must not outlive the scene they served
     // Worker threads end here, while SDL and the renderer their jobs use are still up.
     DecodeQueue::Shutdown();
-    JobQueue::Main().Shutdown();
     WebClient::Reset();
     Prefs::Close();
     Prefs::Reset();

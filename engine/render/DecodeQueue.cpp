@@ -29,17 +29,18 @@ struct Job {
     std::function<void()> work;
     std::function<void()> done;
     std::uint64_t generation = 0;
+    bool toEnd = false;
 };
 
 class Pool final {
 public:
     ~Pool() { StopThreads(); }
 
-    void Submit(std::function<void()> work, std::function<void()> done) {
+    void Submit(std::function<void()> work, std::function<void()> done, bool toEnd) {
         Prepare();
         ++pending_;
         std::lock_guard lock(m_);
-        queue_.push_back({std::move(work), std::move(done), generation_});
+        queue_.push_back({std::move(work), std::move(done), generation_, toEnd});
         if (wanted_ > 0) {
             StartThreadsLocked();
             workAvailable_.notify_one();
@@ -103,13 +104,20 @@ public:
     }
 
     void Reset() {
-        std::unique_lock lock(m_);
-        ++generation_;
-        queue_.clear();
-        // Jobs already running finish; their completions belong to the old generation and are dropped.
-        idle_.wait(lock, [this] { return running_ == 0; });
-        finished_.clear();
-        pending_ = 0;
+        std::vector<std::function<void()>> toEnd;
+        {
+            std::unique_lock lock(m_);
+            ++generation_;
+            for (auto& job : queue_)
+                if (job.toEnd && job.work) toEnd.push_back(std::move(job.work));
+            queue_.clear();
+            // Jobs already running finish; their completions belong to the old generation and are dropped.
+            idle_.wait(lock, [this] { return running_ == 0; });
+            finished_.clear();
+            pending_ = 0;
+        }
+        // A file being written is the player's: it lands even though nobody hears of it.
+        for (auto& work : toEnd) work();
     }
 
 private:
@@ -207,7 +215,11 @@ Pool& P() {
 }  // namespace
 
 void DecodeQueue::Run(std::function<void()> work, std::function<void()> done) {
-    P().Submit(std::move(work), std::move(done));
+    P().Submit(std::move(work), std::move(done), false);
+}
+
+void DecodeQueue::RunToEnd(std::function<void()> work, std::function<void()> done) {
+    P().Submit(std::move(work), std::move(done), true);
 }
 
 void DecodeQueue::DecodeFile(std::string path, DecodeDone done, PictureLimits limits) {

@@ -53,6 +53,10 @@ public:
 
     /// Runs `work` on a worker, then `done` on the main loop. Either may be empty.
     static void Run(std::function<void()> work, std::function<void()> done);
+    /// Run, for work that must not be lost (a file the player keeps being written): when the queue
+    /// is reset or shut down before a worker took it, `work` runs then, on the calling thread, and
+    /// only `done` is dropped.
+    static void RunToEnd(std::function<void()> work, std::function<void()> done);
     /// Reads and decodes the file at `path` (a full path). A picture whose header exceeds
     /// `limits` is refused before any pixel is decoded (the error says so).
     static void DecodeFile(std::string path, DecodeDone done, PictureLimits limits = PictureLimits::Texture());

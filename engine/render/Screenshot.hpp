@@ -3,14 +3,10 @@
 
 #include <SDL.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -59,53 +55,5 @@ std::string EncodePngPixels(const uint8_t* pixels, int width, int height, bool a
 std::shared_ptr<Sprite> DecodeSprite(const std::string& bytes, const std::string& name = "decoded");
 /// Decodes PNG or JPEG bytes into RGB (for checks of written files); empty on failure.
 RgbImage DecodeRgb(const std::string& bytes);
-
-/// Work off the main loop whose results arrive on it: `work` runs on the worker thread (or, where
-/// there is none, on the main thread at the next frame) and returns the completion, which runs
-/// on the main thread from a frame hook at the start of a frame.
-class JobQueue final {
-public:
-    using Completion = std::function<void()>;
-    using Work = std::function<Completion()>;
-
-    static JobQueue& Main();
-    void Post(Work work);
-    /// Runs the completions of finished jobs (the frame hook calls this).
-    void DeliverFinished();
-    /// Blocks until every posted job has finished its work (tests and shutdown; not a frame).
-    void WaitIdle();
-    /// Runs every posted job's work to its end (so a photo being written still lands on disk),
-    /// drops the completions, whose receivers are going, and ends the worker thread; the next Post
-    /// starts it again. The app calls it before SDL quits.
-    void Shutdown();
-    /// With false, work runs on the main thread when results are delivered (hosts without threads).
-    void SetThreaded(bool threaded);
-    bool threaded() const { return threaded_; }
-    int pending() const;
-
-    ~JobQueue();
-
-private:
-    JobQueue() = default;
-    void WorkerLoop();
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Work> queue_;
-    std::vector<Completion> finished_;
-    std::thread worker_;
-    int running_ = 0;
-    bool stop_ = false;
-#ifdef __EMSCRIPTEN__
-    bool threaded_ = false;  // no threads in the browser build: the work runs at the next frame
-#else
-    bool threaded_ = true;
-#endif
-    bool hooked_ = false;
-};
-
-/// Encodes `image` as PNG and writes it to `path` off the main loop; `done(ok, bytes)` arrives on
-/// the main loop (bytes empty when encoding or writing failed, with a log line).
-void SavePngAsync(RgbImage image, std::string path, std::function<void(bool ok, std::string bytes)> done);
 
 }  // namespace eng

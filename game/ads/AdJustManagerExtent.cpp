@@ -23,8 +23,13 @@ std::pair<std::string, std::string> AdJustManagerExtent::InstallVersion() {
     return {"install_version", sdk::Device::Get().Version()};
 }
 
-AdjustArgs AdJustManagerExtent::BalancesAndVersion() {
+AdjustArgs AdJustManagerExtent::BalancesAndVersion() { return EventArgs({}); }
+
+// The ad layer's events carry the version right after the balances; the game's own events carry
+// it last. Both orders are what the collector has always received.
+AdjustArgs AdJustManagerExtent::EventArgs(const AdjustArgs& between) {
     AdjustArgs args = Balances();
+    args.insert(args.end(), between.begin(), between.end());
     args.push_back(InstallVersion());
     return args;
 }

@@ -15,6 +15,10 @@ public:
     static std::pair<std::string, std::string> InstallVersion();
     /// Balances() followed by InstallVersion(): the start of most events.
     static AdjustArgs BalancesAndVersion();
+    /// The pairs of a gameplay event ("unlockItem", "takePhoto", "ui_click", ...): Balances(), then
+    /// `between` in order, then InstallVersion(). (The ad events put the version before their own
+    /// pairs: BalancesAndVersion() and then theirs.)
+    static AdjustArgs EventArgs(const AdjustArgs& between);
 
     /// "open" with the balances and the version.
     static void SendAdGameStart(AdJustManager& adjust);

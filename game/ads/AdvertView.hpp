@@ -14,8 +14,9 @@ namespace eng {
 class Node;
 }  // namespace eng
 
-/// The single door through which screens ask for advertisements (`Global::AD`). Opened once at
-/// start-up and never closed; shows its input-blocking mask while a request is pending.
+/// The ad service (`Global::AD`) behind AdGate, the game's one road to ads: screens ask AdGate,
+/// which asks this. Opened once at start-up and never closed; shows its input-blocking mask while
+/// a request is pending.
 class AdvertView final : public ViewBase {
 public:
     static constexpr const char* kClassName = "AdvertView";

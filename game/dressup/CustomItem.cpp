@@ -13,7 +13,7 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/home/RewardBagView.hpp"
@@ -244,6 +244,14 @@ void CustomItem::OnToggleSelect(bool ison) {
     if (category != "Sticker" && group && !group->allowSwitchOff && _isTgOn && ison) return;
     const std::int32_t itemID = _data->itemID;
     eng::Ref<CustomItem> self(this);
+    // After a watched video: the cell, if it still shows the item (not gone, not reused), shows the
+    // unlock and passes the selection on.
+    auto showUnlocked = [self, itemID, ison](void (CustomItem::*fresh)()) {
+        CustomItem* cell = self.Get();
+        if (!cell || !cell->_data || cell->_data->itemID != itemID) return;
+        (cell->*fresh)();
+        if (cell->_data->selCallBack) cell->_data->selCallBack(cell->_data.get(), cell, ison);
+    };
     if (_data->customType != CustomItemType::Type) {
         if (item && _data->customType != CustomItemType::ColorFul) {
             auto* pieces = Global::GetData<PieceConfig>();
@@ -253,26 +261,15 @@ void CustomItem::OnToggleSelect(bool ison) {
         }
         if (_data->customType == CustomItemType::ColorFul && GameDataTool::GetIsShopListLock(itemID)) {
             if (!ison) return;
-            AdGate::ShowReward(
-                [self, itemID, ison](bool ok) {
-                    if (!ok) return;
-                    const std::int32_t id = GameDataTool::SetUnlockFirstDressInShopList(itemID);
-                    if (id > 0) {
-                        CustomItem* cell = self.Get();
-                        if (cell && cell->_data && cell->_data->itemID == itemID) {
-                            cell->OnFresh();
-                            if (cell->_data->selCallBack) cell->_data->selCallBack(cell->_data.get(), cell, ison);
-                        }
-                        EventHub::FreshItemData(id);
-                        EventHub::AutoDress(id);
-                        OpenBag(id);
-                    }
-                    auto pairs = AdGate::BalancePairs();
-                    pairs.push_back({"name", std::to_string(itemID)});
-                    pairs.push_back({"install_version", AdGate::InstallVersion()});
-                    AdGate::Event("unlockItem", pairs);
-                },
-                "贴纸解锁-完全锁定");
+            AdGate::UnlockByVideo({AdGate::VideoUnlock::What::FirstOfShopList, itemID, "贴纸解锁-完全锁定",
+                                   {{"name", std::to_string(itemID)}}},
+                                  [showUnlocked](std::int32_t id) {
+                                      if (id <= 0) return;
+                                      showUnlocked(&CustomItem::OnFresh);
+                                      EventHub::FreshItemData(id);
+                                      EventHub::AutoDress(id);
+                                      OpenBag(id);
+                                  });
             return;
         }
         if ((_data->customType == CustomItemType::Normal || _data->customType == CustomItemType::RectBox) &&
@@ -285,24 +282,13 @@ void CustomItem::OnToggleSelect(bool ison) {
                 if (Global::VM) Global::VM->OpenView<OnlineRewardView>();
                 return;
             }
-            AdGate::ShowReward(
-                [self, itemID, ison](bool ok) {
-                    if (!ok) return;
-                    Storage::SetItemUnlockForever(itemID);
-                    CustomItem* cell = self.Get();
-                    if (cell && cell->_data && cell->_data->itemID == itemID) {
-                        cell->OnFreshLock();
-                        if (cell->_data->selCallBack) cell->_data->selCallBack(cell->_data.get(), cell, ison);
-                    }
-                    EventHub::FreshItemData(itemID);
-                    OpenBag(itemID);
-                    auto pairs = AdGate::BalancePairs();
-                    pairs.push_back({"name", std::to_string(itemID)});
-                    pairs.push_back({"id", "Sticker"});
-                    pairs.push_back({"install_version", AdGate::InstallVersion()});
-                    AdGate::Event("unlockItem", pairs);
-                },
-                "贴纸解锁");
+            AdGate::UnlockByVideo({AdGate::VideoUnlock::What::Item, itemID, "贴纸解锁",
+                                   {{"name", std::to_string(itemID)}, {"id", "Sticker"}}},
+                                  [showUnlocked, itemID](std::int32_t) {
+                                      showUnlocked(&CustomItem::OnFreshLock);
+                                      EventHub::FreshItemData(itemID);
+                                      OpenBag(itemID);
+                                  });
             return;
         }
     } else if (Global::A) {

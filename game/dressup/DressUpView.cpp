@@ -20,7 +20,8 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"
 #include "game/dressup/TgItem.hpp"
@@ -479,9 +480,7 @@ void DressUpView::OnClickedRandom() {
 
 void DressUpView::OnRandomRole() {
     if (_roleBody) _roleBody->OnRandomDressUp(false);
-    auto pairs = AdGate::BalancePairs();
-    pairs.push_back({"install_version", AdGate::InstallVersion()});
-    AdGate::Event("randomSuit", pairs);
+    AdGate::Event("randomSuit", AdJustManagerExtent::EventArgs({}));
 }
 
 void DressUpView::OnClickedReset() {

@@ -16,7 +16,7 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/home/RewardBagView.hpp"
 #include "game/home/SignInView.hpp"
@@ -40,13 +40,11 @@ const TypeData* TypeOf(GoodsType gty) {
     return types ? types->GetDataByID(gty) : nullptr;
 }
 
-/// The event of a dress unlocked by a reward video, with the balances of the moment.
-void ReportItemUnlock(const std::string& typeName, std::int32_t dressID) {
-    auto pairs = AdGate::BalancePairs();
-    pairs.push_back({"id", "解锁服饰:" + typeName});
-    pairs.push_back({"name", std::to_string(dressID)});
-    pairs.push_back({"install_version", AdGate::InstallVersion()});
-    AdGate::Event("unlockItem", pairs);
+/// A dress unlocked by a reward video (`what`: the dress itself, or the first of its shop list `id`),
+/// reported under the dress and its category.
+AdGate::VideoUnlock DressUnlock(AdGate::VideoUnlock::What what, std::int32_t id, const std::string& typeName,
+                                std::int32_t dressID) {
+    return {what, id, "解锁服饰" + typeName, {{"id", "解锁服饰:" + typeName}, {"name", std::to_string(dressID)}}};
 }
 
 }  // namespace
@@ -332,21 +330,18 @@ void TgItem::OnDressItemCallback(bool ison) {
         const TypeData* type = TypeOf(item->GoodsTy);
         const std::string typeName = type ? type->Name : "";
         eng::Ref<TgItem> self(this);
-        AdGate::ShowReward(
-            [self, dressID, ison, typeName](bool ok) {
-                if (!ok) return;
-                Storage::SetItemUnlockForever(dressID);
-                TgItem* cell = self.Get();
-                // A cell reused for another item meanwhile still grants the unlock, but shows nothing.
-                if (cell && cell->_data && cell->_data->dressID == dressID) {
-                    cell->OnFreshLock();
-                    if (cell->_data->selCallBack) cell->_data->selCallBack(cell, ison);
-                }
-                EventHub::FreshItemData(dressID);
-                OnShowItemUnlockDialogFor(dressID);
-                ReportItemUnlock(typeName, dressID);
-            },
-            "解锁服饰" + typeName);
+        AdGate::UnlockByVideo(DressUnlock(AdGate::VideoUnlock::What::Item, dressID, typeName, dressID),
+                              [self, dressID, ison](std::int32_t) {
+                                  TgItem* cell = self.Get();
+                                  // A cell reused for another item meanwhile still grants the unlock,
+                                  // but shows nothing.
+                                  if (cell && cell->_data && cell->_data->dressID == dressID) {
+                                      cell->OnFreshLock();
+                                      if (cell->_data->selCallBack) cell->_data->selCallBack(cell, ison);
+                                  }
+                                  EventHub::FreshItemData(dressID);
+                                  OnShowItemUnlockDialogFor(dressID);
+                              });
         return;
     }
     if (item->SellType == UnlockType::Activity) SetToggle(false, true);
@@ -367,21 +362,17 @@ void TgItem::OnShoplistItemCallback(bool ison) {
         const std::string typeName = type ? type->Name : "";
         const std::int32_t dressID = _data->dressID;
         eng::Ref<TgItem> self(this);
-        AdGate::ShowReward(
-            [self, shoplistID, dressID, typeName](bool ok) {
-                if (!ok) return;
-                const std::int32_t id = GameDataTool::SetUnlockFirstDressInShopList(shoplistID);
-                TgItem* cell = self.Get();
-                const bool same = cell && cell->_data && cell->_data->shoplistID == shoplistID;
-                if (id > 0) {
-                    if (same) cell->OnFreshLock();
-                    EventHub::FreshItemData(id);
-                    OnShowItemUnlockDialogFor(id);
-                }
-                if (same && cell->_data->selCallBack) cell->_data->selCallBack(cell, true);
-                ReportItemUnlock(typeName, dressID);
-            },
-            "解锁服饰" + typeName);
+        AdGate::UnlockByVideo(DressUnlock(AdGate::VideoUnlock::What::FirstOfShopList, shoplistID, typeName, dressID),
+                              [self, shoplistID](std::int32_t id) {
+                                  TgItem* cell = self.Get();
+                                  const bool same = cell && cell->_data && cell->_data->shoplistID == shoplistID;
+                                  if (id > 0) {
+                                      if (same) cell->OnFreshLock();
+                                      EventHub::FreshItemData(id);
+                                      OnShowItemUnlockDialogFor(id);
+                                  }
+                                  if (same && cell->_data->selCallBack) cell->_data->selCallBack(cell, true);
+                              });
         return;
     }
     if (item->SellType == UnlockType::Activity) SetToggle(false, true);
@@ -396,18 +387,16 @@ void TgItem::AskUnlockVideo(std::int32_t dressID, std::function<void(bool)> then
     }
     const TypeData* type = TypeOf(item->GoodsTy);
     const std::string typeName = type ? type->Name : "";
-    AdGate::ShowReward(
-        [dressID, typeName, then](bool ok) {
-            if (ok) {
-                Storage::SetItemUnlockForever(dressID);
-                EventHub::FreshItemData(dressID);
-            }
-            if (then) then(ok);
-            if (!ok) return;
+    AdGate::UnlockByVideo(
+        DressUnlock(AdGate::VideoUnlock::What::Item, dressID, typeName, dressID),
+        [dressID, then](std::int32_t) {
+            EventHub::FreshItemData(dressID);
+            if (then) then(true);
             OnShowItemUnlockDialogFor(dressID);
-            ReportItemUnlock(typeName, dressID);
         },
-        "解锁服饰" + typeName);
+        [then] {
+            if (then) then(false);
+        });
 }
 
 void TgItem::OnShowItemUnlockDialog(std::int32_t id) { OnShowItemUnlockDialogFor(id); }

@@ -11,7 +11,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/ButtonExtension.hpp"

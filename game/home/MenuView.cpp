@@ -10,7 +10,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/ads/AdJustManager.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/data/GirlNameConfig.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
 #include "game/data/Storage.hpp"
@@ -26,7 +26,6 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
-#include "sdk/device/Device.hpp"
 
 namespace {
 constexpr const char* kTag = "MenuView";
@@ -353,11 +352,7 @@ void MenuView::SendClick(const char* id) {
         eng::Log::Info(kTag, fmt::format("ui_click {} not sent: event tracking is not running", id));
         return;
     }
-    Global::AJ->AdjustEvent(AdjustEventType::ui_click, {{"g_total_coin", std::to_string(Storage::Gold())},
-                                                        {"g_total_diamond", fmt::format("{}", Storage::Cash())},
-                                                        {"value", fmt::format("{}", Storage::Amazon())},
-                                                        {"id", id},
-                                                        {"install_version", sdk::Device::Get().Version()}});
+    Global::AJ->AdjustEvent(AdjustEventType::ui_click, AdJustManagerExtent::EventArgs({{"id", id}}));
 }
 
 void MenuView::InitBottomList() {

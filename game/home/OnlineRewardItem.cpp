@@ -9,7 +9,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/home/OnlineRewardClock.hpp"
 #include "game/home/OnlineRewardView.hpp"
 #include "game/home/PartDressItem.hpp"

@@ -8,7 +8,8 @@
 #include "game/character/RolePartIcon.hpp"
 #include "game/data/PlayerPrefsHelper.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/home/DayItem.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/home/MenuView.hpp"
@@ -140,11 +141,8 @@ bool SignInView::GrantDay(std::int32_t index) {
     auto flags = ReadSignInFlags();
     flags[index] = "1";
     Storage::SevenDayIsSignIn(JoinFlags(flags));
-    auto pairs = AdGate::BalancePairs();
-    pairs.push_back({"id", "签到"});
-    pairs.push_back({"name", fmt::format("第几天={}", index + 1)});
-    pairs.push_back({"install_version", AdGate::InstallVersion()});
-    AdGate::Event("ActivityGet", pairs);
+    AdGate::Event("ActivityGet",
+                  AdJustManagerExtent::EventArgs({{"id", "签到"}, {"name", fmt::format("第几天={}", index + 1)}}));
     return true;
 }
 

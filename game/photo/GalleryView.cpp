@@ -13,6 +13,7 @@
 #include "game/photo/PhotoBar.hpp"
 #include "game/photo/PhotoItem.hpp"
 #include "game/photo/RoleExportTool.hpp"
+#include "game/photo/PhotoStore.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/Global.hpp"
@@ -205,7 +206,7 @@ void GalleryView::OnClickedRemove() {
         return;
     }
     const std::string name = TextureTool::GetSavePath(path);
-    if (!Storage::IsPhotoFileNamed(name)) TextureTool::getInstance().DeleteLocalFile(path, nullptr);
+    if (!Storage::IsPhotoFileNamed(name)) PhotoStore::Get().Delete(name);
     // The slot gets an empty one in its place, from the pool that made it.
     bool replaced = false;
     if (photoItemPool.IsHandedOut(&item->node())) {

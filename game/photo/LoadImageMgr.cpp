@@ -4,6 +4,7 @@
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/photo/PictureCache.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/Global.hpp"
 
@@ -12,15 +13,8 @@
 namespace {
 
 constexpr const char* kTag = "LoadImageMgr";
-constexpr const char* kCacheFolder = "Pics";
 
 }  // namespace
-
-struct LoadImageMgr::Load {
-    std::string name;
-    eng::Ref<eng::Image> image;
-    LoadEnd loadEnd;
-};
 
 LoadImageMgr& LoadImageMgr::instance() {
     if (!instance_) instance_ = new LoadImageMgr();
@@ -30,6 +24,8 @@ LoadImageMgr& LoadImageMgr::instance() {
 void LoadImageMgr::Reset() {
     delete instance_;
     instance_ = nullptr;
+    // Its memory is the picture cache's.
+    PictureCache::Reset();
 }
 
 std::string LoadImageMgr::GetLocalPath() { return TextureTool::getInstance().GetLocalPath(); }
@@ -67,11 +63,23 @@ bool LoadImageMgr::IsSafeName(const std::string& name, std::string* why) {
 
 bool LoadImageMgr::Save2LocalPath(const std::string& path, const eng::Bytes& bytes) {
     eng::Log::Info(kTag, fmt::format("存储路径savePath--{}/{}", GetLocalPath(), path));
-    const std::string file = std::string(kCacheFolder) + "/" + ReplacePathString(path);
-    if (eng::Files::Write(file, bytes)) return true;
-    eng::Log::Error(kTag, "图片本地保存失败---cannot write " + file);
+    ReplacePathString(path);
+    std::string error;
+    if (PictureCache::WriteCacheFile(path, bytes, error)) return true;
+    eng::Log::Error(kTag, "图片本地保存失败---" + error);
     return false;
 }
+
+namespace {
+PictureCache::RemoteFetch LoaderFetch() {
+    PictureCache::RemoteFetch how;
+    how.tag = kTag;
+    how.timeoutSeconds = LoadImageMgr::kTimeoutSeconds;
+    how.maxBytes = LoadImageMgr::kMaxBytes;
+    how.save = [](const std::string& key, const eng::Bytes& bytes) { LoadImageMgr::instance().Save2LocalPath(key, bytes); };
+    return how;
+}
+}  // namespace
 
 void LoadImageMgr::LoadImage(eng::Image* image, const std::string& url, LoadEnd loadEnd) {
     std::string why;
@@ -79,83 +87,20 @@ void LoadImageMgr::LoadImage(eng::Image* image, const std::string& url, LoadEnd 
         eng::Log::Error(kTag, fmt::format("图片名不合法 \"{}\": {}; nothing is loaded", url.substr(0, 200), why));
         return;
     }
-    if (auto it = imageDic.find(url); it != imageDic.end()) {
-        if (loadEnd) loadEnd(image, std::make_shared<eng::Sprite>(*it->second));
-        return;
-    }
-    auto load = std::make_shared<Load>();
-    load->name = url;
-    load->image = eng::Ref<eng::Image>(image);
-    load->loadEnd = std::move(loadEnd);
-    const std::string cached = std::string(kCacheFolder) + "/" + ReplacePathString(url);
-    const std::string full = eng::Files::PathOf(cached);
-    if (full.empty() || !eng::Files::Exists(cached)) {
-        FromServer(load);
-        return;
-    }
-    std::weak_ptr<bool> alive = alive_;
-    eng::DecodeQueue::DecodeFile(
-        full,
-        [this, alive, load, cached](eng::DecodedPicture picture) {
-            if (alive.expired()) return;
-            auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, load->name, nullptr) : nullptr;
-            if (sprite) {
-                Found(load, sprite);
-                return;
-            }
-            // A damaged cache file is dropped and the picture fetched again.
-            eng::Log::Warn(kTag, fmt::format("本地图片无法解码 {}: {}; it is fetched again", cached,
-                                             picture.error.empty() ? "no texture" : picture.error));
-            eng::Files::Delete(cached);
-            FromServer(load);
-        },
-        eng::PictureLimits::Remote());
-}
-
-void LoadImageMgr::FromServer(const std::shared_ptr<Load>& load) {
-    std::string base = Global::RemoteBaseUrl();
-    if (!base.empty() && base.back() != '/') base += '/';
-    const std::string url = base + eng::EncodeUrlPath(load->name);
-    std::weak_ptr<bool> alive = alive_;
-    DownloadImage(url, [this, alive, load](bool ok, std::shared_ptr<eng::Sprite> sprite,
-                                           std::shared_ptr<const eng::Bytes> bytes) {
-        if (alive.expired() || !ok || !sprite) return;
-        Found(load, sprite);
-        if (bytes) Save2LocalPath(load->name, *bytes);
+    eng::Ref<eng::Image> target(image);
+    PictureCache::Get().Remote(url, LoaderFetch(), [target, loadEnd = std::move(loadEnd)](std::shared_ptr<eng::Sprite> sprite) {
+        // Nothing found calls nothing: the image keeps what it shows.
+        if (sprite && loadEnd) loadEnd(target.Get(), std::move(sprite));
     });
 }
 
-void LoadImageMgr::Found(const std::shared_ptr<Load>& load, std::shared_ptr<eng::Sprite> sprite) {
-    imageDic.emplace(load->name, sprite);
-    if (load->loadEnd) load->loadEnd(load->image.Get(), std::make_shared<eng::Sprite>(*sprite));
+void LoadImageMgr::DownloadImage(const std::string& url, DownloadEnd downloadEnd) {
+    PictureCache::Get().Download(url, LoaderFetch(), "",
+                                 [downloadEnd = std::move(downloadEnd)](std::shared_ptr<eng::Sprite> sprite,
+                                                                        std::shared_ptr<const eng::Bytes> bytes) {
+                                     if (downloadEnd) downloadEnd(sprite != nullptr, std::move(sprite), std::move(bytes));
+                                 });
 }
 
-void LoadImageMgr::DownloadImage(const std::string& url, DownloadEnd downloadEnd) {
-    ++serverRequests_;
-    std::weak_ptr<bool> alive = alive_;
-    eng::WebClient::Send(
-        eng::WebRequest::Get(url).Timeout(kTimeoutSeconds).MaxBytes(kMaxBytes),
-        [alive, url, downloadEnd = std::move(downloadEnd)](eng::WebResult result) {
-            if (alive.expired()) return;
-            if (!result.ok) {
-                eng::Log::Error(kTag, fmt::format("图片下载失败 {}: {}", url, result.error));
-                if (downloadEnd) downloadEnd(false, nullptr, nullptr);
-                return;
-            }
-            auto bytes = std::make_shared<const eng::Bytes>(std::move(result.bytes));
-            eng::DecodeQueue::DecodeBytes(
-                bytes,
-                [alive, url, bytes, downloadEnd](eng::DecodedPicture picture) {
-                    if (alive.expired()) return;
-                    auto sprite = picture.ok() ? eng::SpriteFromDecoded(picture, url, nullptr) : nullptr;
-                    if (!sprite) {
-                        eng::Log::Error(kTag, fmt::format("下载的图片无法解码 {}: {}", url,
-                                                          picture.error.empty() ? "no texture" : picture.error));
-                        if (downloadEnd) downloadEnd(false, nullptr, nullptr);
-                        return;
-                    }
-                    if (downloadEnd) downloadEnd(true, sprite, bytes);
-                },
-                eng::PictureLimits::Remote());
-        });
-}
+std::size_t LoadImageMgr::cachedCount() const { return PictureCache::Get().RemoteCount(); }
+int LoadImageMgr::serverRequests() const { return PictureCache::Get().ServerRequests(); }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -13,9 +12,11 @@ namespace eng {
 class Image;
 }
 
-/// A small picture loader by relative name: memory first, then the local cache of remote pictures
-/// (the texture tool's folder, so each picture is kept once), then the remote picture server, whose
-/// answer is cached for the next run. A load that finds nothing calls no callback and logs one line.
+/// A small picture loader by relative name: memory first, then the local cache of remote pictures,
+/// then the remote picture server, whose answer is cached for the next run. Memory and folder are
+/// the picture cache's (PictureCache), shared with the texture tool: a picture either of them has
+/// loaded, or is loading, is not loaded again. A load that finds nothing calls no callback and logs
+/// one line.
 ///
 /// Names come from outside the program, so they are checked before any file or URL is made of them:
 /// an empty name, one that climbs out of the cache folder (".", "..", a leading "/", a backslash) or
@@ -32,7 +33,8 @@ public:
 
     /// The loader; made on first use.
     static LoadImageMgr& instance();
-    /// Drops the loader with its memory and every load in flight, without callbacks (test fixtures).
+    /// Drops the loader with the picture cache and every load in flight, without callbacks (test
+    /// fixtures).
     static void Reset();
 
     /// Loads `url` (a relative picture name) for `image`. From memory `loadEnd` runs before this
@@ -50,18 +52,12 @@ public:
     /// Whether `name` is a relative picture name that is safe to use; `why` says what is wrong.
     static bool IsSafeName(const std::string& name, std::string* why = nullptr);
 
-    /// Decoded pictures by name; each is decoded once per run.
-    std::size_t cachedCount() const { return imageDic.size(); }
-    int serverRequests() const { return serverRequests_; }
+    /// Decoded remote pictures by name (the picture cache's `imageDic`); each is decoded once per run.
+    std::size_t cachedCount() const;
+    /// Requests the picture cache sent to the server.
+    int serverRequests() const;
 
 private:
     LoadImageMgr() = default;
-    struct Load;
-    void FromServer(const std::shared_ptr<Load>& load);
-    void Found(const std::shared_ptr<Load>& load, std::shared_ptr<eng::Sprite> sprite);
-
     static inline LoadImageMgr* instance_ = nullptr;
-    std::map<std::string, std::shared_ptr<eng::Sprite>> imageDic;
-    int serverRequests_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

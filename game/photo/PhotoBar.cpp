@@ -5,7 +5,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/photo/PhotoItem.hpp"
 #include "game/shell/Global.hpp"
 
@@ -65,9 +66,7 @@ void PhotoBar::OnClickedUnlockBar() {
                 bar->FillSlots();
                 if (bar->_data->UnLockCallback) bar->_data->UnLockCallback();
             }
-            auto pairs = AdGate::BalancePairs();
-            pairs.push_back({"install_version", AdGate::InstallVersion()});
-            AdGate::Event("unlockAlbum", pairs);
+            AdGate::Event("unlockAlbum", AdJustManagerExtent::EventArgs({}));
         },
         "解锁相册");
 }

@@ -21,10 +21,12 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/photo/DecorateItem.hpp"
 #include "game/photo/SelectedController.hpp"
+#include "game/photo/PhotoStore.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/AudioView.hpp"
 #include "game/shell/GameHub.hpp"
@@ -76,11 +78,7 @@ void Show(const eng::Ref<T>& r, bool on) {
 }
 
 /// The analytics pairs of the studio's events: the balances and the version.
-AdGate::Pairs EventPairs() {
-    auto pairs = AdGate::BalancePairs();
-    pairs.push_back({"install_version", AdGate::InstallVersion()});
-    return pairs;
-}
+AdGate::Pairs EventPairs() { return AdJustManagerExtent::EventArgs({}); }
 
 }  // namespace
 
@@ -413,7 +411,7 @@ void PhotoView::OnPhotoTaken(const std::string& path, const eng::Bytes* bytes, s
 void PhotoView::OnFreshPhoto(const eng::Bytes& bytes) {
     eng::Image* img = imgPicBg.Get();
     if (!img) return;
-    auto sprite = TextureTool::getInstance().GetSpriteByFiLeBytes(bytes);
+    auto sprite = PhotoStore::Get().PictureOf(bytes);
     if (!sprite) return;
     // The print's window fits the photo whatever the window's size, keeping its shape.
     img->sprite = std::move(sprite);

@@ -9,6 +9,7 @@
 #include "engine/io/Files.hpp"
 #include "engine/render/CpuCompositor.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Button.hpp"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -72,14 +74,15 @@ public:
             if (report) report(r);
             return;
         }
-        eng::JobQueue::Main().Post([picture, folder = folder, report]() -> eng::JobQueue::Completion {
-            RoleExportTool::Result r = RoleExportTool::Write(*picture, folder);
-            return [r, report] {
-                if (r.ok)
-                    eng::Log::Info(kTag, fmt::format("saved the character to {} ({}x{})", r.path, r.width, r.height));
-                if (report) report(r);
-            };
-        });
+        auto result = std::make_shared<RoleExportTool::Result>();
+        eng::DecodeQueue::RunToEnd([picture, folder = folder, result] { *result = RoleExportTool::Write(*picture, folder); },
+                                   [result, report] {
+                                       const RoleExportTool::Result& r = *result;
+                                       if (r.ok)
+                                           eng::Log::Info(kTag, fmt::format("saved the character to {} ({}x{})", r.path,
+                                                                            r.width, r.height));
+                                       if (report) report(r);
+                                   });
     }
 
 private:
@@ -197,6 +200,10 @@ RoleExportTool::Result RoleExportTool::Write(const Picture& picture, const std::
         eng::Log::Error(kTag, fmt::format("cannot create the folder {}; nothing is saved", folder));
         return r;
     }
+    // The decode queue runs jobs side by side: two saves must not sweep each other's temporary
+    // file away nor pick the same name.
+    static std::mutex writing;
+    std::lock_guard lock(writing);
     RemoveStaleTemps(folder);
     const std::string path = folder + "/" + NewName(folder);
     // Files writes a temporary file, syncs it and renames it: a full folder or a kill leaves no half picture.

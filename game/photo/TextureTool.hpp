@@ -25,8 +25,11 @@ struct PixelBuffer;
 /// cache of remote pictures, or from the remote picture server), the photo of the photo studio,
 /// photo bytes back to pictures, the copy into the camera folder, sharing, and the head icons.
 ///
-/// Every call and every callback happens on the main loop. Remote pictures are fetched through
-/// eng::WebClient and decoded on worker threads; their callbacks run on a later frame.
+/// Every call and every callback happens on the main loop. The pictures themselves are kept by the
+/// picture cache (PictureCache: packed, remote and photos alike) and the photos by the photo store
+/// (PhotoStore); this tool is the game's way in to both, with the per-image bookkeeping below.
+/// Remote pictures are fetched through eng::WebClient and decoded on worker threads; their
+/// callbacks run on a later frame.
 ///
 /// Quick taps through remote items: a LoadSprite that names an image supersedes every earlier
 /// request for that image still in flight. A superseded request still calls its callback (so a
@@ -48,8 +51,8 @@ public:
     /// The tool; creates it on first use. Also makes sure the scene holds the runner object
     /// "MonoStubTemp" (recreated whenever it is missing).
     static TextureTool& getInstance();
-    /// Drops the tool with every cache and request in flight, without callbacks (test fixtures,
-    /// relaunches). The files of the cache folder stay.
+    /// Drops the tool with the picture cache, the photo store's bookkeeping and every request in
+    /// flight, without callbacks (test fixtures, relaunches). The files of the cache folder stay.
     static void Reset();
 
     /// The scene component on "MonoStubTemp" that runs the tool's timed sequences.
@@ -77,7 +80,7 @@ public:
     /// caller that shows something else on the image without a LoadSprite (an empty layer).
     void DropPendingFor(eng::Image* img);
     /// Remote requests (downloads, cache reads and decodes) in flight.
-    int PendingLoads() const { return int(inFlight_.size()); }
+    int PendingLoads() const;
     /// Decodes the packed pictures `names` on worker threads (each at most once; the textures are
     /// made on the main loop), so that LoadSprite delivers them from memory from then on. `done`
     /// runs on the main loop once every one is in or has failed (logged). `forCompositor`: the
@@ -146,10 +149,10 @@ public:
     /// `cb(img, sprite, id)`, id 0 when the picture is missing.
     void LoadRandomHeadIcon(eng::Image* img, HeadIconCallback cb);
 
-    /// Decoded remote pictures by key; each is decoded once per run.
-    size_t cachedTextureCount() const { return _dicImg.size(); }
+    /// Decoded remote pictures by key (the picture cache's); each is decoded once per run.
+    size_t cachedTextureCount() const;
     /// Downloads sent to the server (not cache reads) since the tool was made.
-    int serverRequestCount() const { return serverRequests_; }
+    int serverRequestCount() const;
 
     ~TextureTool();
 
@@ -164,18 +167,12 @@ private:
         LoadTicket ticket = 0;
         SpriteCallback cb;
     };
-    struct Fetch;
-
     void EnsureRunner();
-    /// The work behind a remote LoadSprite: the cache folder first, else the server.
-    void LoadTeture(const std::shared_ptr<Fetch>& fetch);
-    /// One request for a picture from the server.
-    void DownloadImage(const std::shared_ptr<Fetch>& fetch);
-    void FinishFetch(const std::shared_ptr<Fetch>& fetch, std::shared_ptr<eng::Sprite> decoded);
+    /// The work behind a remote LoadSprite: memory, the cache folder, else the server, through the
+    /// picture cache (which loads a key once, whoever asks).
+    void LoadTeture(const std::shared_ptr<Waiter>& waiter, const std::string& key);
     void Deliver(Waiter& w, const std::shared_ptr<eng::Sprite>& sprite);
     std::shared_ptr<eng::Sprite> LocalSprite(const std::string& name);
-    /// Photo bytes to a picture; null with `error` set (no line logged).
-    static std::shared_ptr<eng::Sprite> PhotoSprite(const eng::Bytes& bytes, std::string& error);
     void StartScreenshot(eng::Node* subject, bool whole, PhotoCallback finishcb);
     /// The timed sequence behind ScreenshotStart, on the runner.
     eng::Task CaptureScreenshot(std::string path, eng::Ref<eng::Node> subject, bool whole, PhotoCallback finishcb);
@@ -183,26 +180,11 @@ private:
     static inline TextureTool* instance = nullptr;
     eng::Ref<MonoStub> MonoStubTemp;
     std::optional<std::string> _DCIMUrl;
-    /// Decoded remote pictures by key; every delivery gets its own copy sharing the texture.
-    std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> _dicImg;
-    /// Packed pictures decoded by PreloadLocal.
-    std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> localSprites_;
-    std::unordered_map<std::string, std::vector<std::function<void()>>> localDecoding_;
-    std::unordered_map<std::string, std::shared_ptr<Fetch>> inFlight_;
     struct Latest {
         eng::Ref<eng::Image> img;
         LoadTicket ticket = 0;
     };
     std::unordered_map<const eng::Image*, Latest> latest_;
     LoadTicket nextTicket_ = 1;
-    int serverRequests_ = 0;
-    std::uint64_t lastFileTime_ = 0;
-    std::vector<std::string> photosBeingWritten_;
-    /// The photo whose finish callback is running: its bytes and the opaque pixels they encode.
-    struct Developed {
-        const eng::Bytes* bytes = nullptr;
-        std::shared_ptr<const eng::PixelBuffer> pixels;
-    };
-    Developed developed_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,7 +9,7 @@
 #include "game/ads/AdsComponents.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/photo/LoadImageMgr.hpp"
 #include "game/photo/TextureTool.hpp"
 #include "game/shell/EventHub.hpp"

@@ -15,7 +15,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/photo/DecorateItem.hpp"

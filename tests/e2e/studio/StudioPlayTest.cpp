@@ -14,7 +14,7 @@
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/character/RoleBody.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/shell/Global.hpp"

@@ -5,7 +5,7 @@
 #include "game/data/DressConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/home/MenuView.hpp"

@@ -1,10 +1,6 @@
 #include "engine/render/Screenshot.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 using namespace eng;
 using namespace media_test;
 
@@ -20,16 +16,9 @@ void BuildQuadrants(Node& canvas) {
     AddImage(*Place(*br, "Dot", {0, 0}, {100, 100}), Solid({255, 255, 255, 255}));
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
-TEST_F(MediaTest, ScreenshotWrittenOffTheMainLoopDecodesToTheSamePixels) {
+TEST_F(MediaTest, ScreenshotEncodedAsPngDecodesToTheSamePixels) {
     BuildQuadrants(canvas());
     RgbImage shot = CaptureScreen(scene());
     ASSERT_EQ(shot.width, 540);
@@ -43,28 +32,11 @@ TEST_F(MediaTest, ScreenshotWrittenOffTheMainLoopDecodesToTheSamePixels) {
     ASSERT_TRUE(h().Capture());
     EXPECT_TRUE(Near(h().PixelAt(405, 720), shot.At(405, 720)));
 
-    for (bool threaded : {true, false}) {
-        SCOPED_TRACE(threaded ? "worker thread" : "main thread");
-        JobQueue::Main().SetThreaded(threaded);
-        std::string path = CapturePath(threaded ? "media-shot-thread.png" : "media-shot-main.png");
-        std::filesystem::remove(path);
-        bool called = false, ok = false;
-        std::string bytes;
-        SavePngAsync(shot, path, [&](bool success, std::string b) {
-            called = true, ok = success, bytes = std::move(b);
-        });
-        EXPECT_FALSE(called) << "the result arrives on a later frame";
-        JobQueue::Main().WaitIdle();
-        h().Step(1);
-        ASSERT_TRUE(called);
-        EXPECT_TRUE(ok);
-        RgbImage back = DecodeRgb(ReadAll(path));
-        ASSERT_EQ(back.width, shot.width);
-        ASSERT_EQ(back.height, shot.height);
-        EXPECT_TRUE(back.rgb == shot.rgb) << "the file holds exactly the captured pixels";
-        EXPECT_EQ(bytes, ReadAll(path));
-    }
-    JobQueue::Main().SetThreaded(true);
+    // The PNG holds exactly the captured pixels.
+    RgbImage back = DecodeRgb(EncodePng(shot));
+    ASSERT_EQ(back.width, shot.width);
+    ASSERT_EQ(back.height, shot.height);
+    EXPECT_TRUE(back.rgb == shot.rgb);
 }
 
 TEST_F(MediaTest, ScreenshotOfARectangleAndOfOneSubtree) {
@@ -104,14 +76,4 @@ TEST_F(MediaTest, DecodingPictureBytesGivesASpriteAndBadBytesANullOne) {
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "are not a PNG or JPEG picture"));
 
-    // A write that cannot happen reports failure on the main loop, with a log line.
-    bool called = false, ok = true;
-    SavePngAsync(CaptureScreen(scene(), &r), "/proc/no-such-place/x.png", [&](bool success, std::string) {
-        called = true, ok = success;
-    });
-    JobQueue::Main().WaitIdle();
-    h().Step(1);
-    EXPECT_TRUE(called);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write the photo"));
 }

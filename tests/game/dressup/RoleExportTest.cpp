@@ -1,6 +1,7 @@
 #include "engine/app/Screen.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "game/photo/RoleExportTool.hpp"
 #include "tests/game/dressup/StudioFixture.hpp"
@@ -66,7 +67,7 @@ protected:
         std::optional<RoleExportTool::Result> got;
         RoleExportTool::Save(*Worn(), [&got](const RoleExportTool::Result& r) { got = r; });
         for (int i = 0; i < 600 && !got; ++i) {
-            eng::JobQueue::Main().WaitIdle();
+            eng::DecodeQueue::Finish();
             h().Step();
         }
         EXPECT_TRUE(got) << "the export never answered";
@@ -322,7 +323,7 @@ TEST_F(RoleExportTest, TheStudiosSaveButtonWritesThePictureAndSaysWhere) {
     ASSERT_TRUE(TapPath("goUI/goBtnList/btnLook"));
     ASSERT_TRUE(TapPath("goUI/goLookMenu/btnSaveRole"));
     for (int i = 0; i < 600 && FilesIn(folder).empty(); ++i) {
-        eng::JobQueue::Main().WaitIdle();
+        eng::DecodeQueue::Finish();
         h().Step();
     }
     h().Step();

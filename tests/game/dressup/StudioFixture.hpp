@@ -28,7 +28,7 @@
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/GoDressUp.hpp"
 #include "game/dressup/GoMakeUp.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/ui/Button.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/home/MenuView.hpp"
 #include "tests/game/home/HomeFixture.hpp"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/render/Mask.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/character/RoleBody.hpp"
@@ -17,7 +18,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/photo/DecorateItem.hpp"
@@ -204,7 +205,7 @@ TEST_F(GalleryTest, ThePanelSavesThePhotosCharacterAlone) {
     ASSERT_TRUE(h().TapNode(g->btnSaveRole->node()));
     std::vector<std::string> saved;
     for (int i = 0; i < 600 && saved.empty(); ++i) {
-        eng::JobQueue::Main().WaitIdle();
+        eng::DecodeQueue::Finish();
         h().Step();
         std::error_code ec;
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

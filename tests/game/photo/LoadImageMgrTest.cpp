@@ -145,7 +145,7 @@ TEST_F(LoadImageMgrTest, ACorruptCacheFileIsReplacedAndTwoLoadsInFlightEachGetTh
     EXPECT_EQ(second.img, b);
     EXPECT_EQ(first.sprite->region.w, 30);
     EXPECT_EQ(second.sprite->region.w, 8);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "本地图片无法解码"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "缓存图片损坏"));
     EXPECT_EQ(eng::Files::Read(kCache), MakePng(30, 50, {20, 160, 90, 255}));
 }
 

@@ -27,6 +27,11 @@
 
 namespace phototest {
 
+/// A remote dress picture: its name, its key on the server and its file in the cache folder.
+constexpr const char* kDress = "DressUp/Dress/dress_1_1_1";
+constexpr const char* kDressKey = "DressUp/Dress/dress_1_1_1.png";
+constexpr const char* kDressCache = "Pics/DressUp-Dress-dress_1_1_1.png";
+
 /// PNG bytes of a w x h picture of one colour.
 inline eng::Bytes MakePng(int w, int h, SDL_Color c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -21,7 +21,7 @@
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/ShopListConfig.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/CustomItem.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/photo/DecorateItem.hpp"
@@ -31,6 +31,7 @@
 #include "game/shell/LoadingView.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "sdk/device/Device.hpp"
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/Pump.hpp"
 
@@ -515,6 +516,48 @@ TEST_F(PhotoStudioTest, HomeFromTheDevelopedPhotoStoresTheCardAndAStickerNotInTh
     EXPECT_EQ(Screen("HomeView")->GetStatu(), ViewStatu::开启);
     EXPECT_TRUE(Storage::isFromPhotoBackHome);
     EXPECT_TRUE(Storage::GetRoleEditData(1));
+}
+
+TEST_F(PhotoStudioTest, ALockedStickerIsUnlockedForGoodOnlyByAWatchedVideo) {
+    PhotoView* v = OpenStudio();
+    ASSERT_TRUE(v);
+    auto* dress = Global::GetData<DressConfig>();
+    std::vector<std::int32_t> locked;
+    for (std::int32_t id : StickerIds())
+        if (!Storage::GetIsItemUnlock(id)) locked.push_back(id);
+    ASSERT_GE(locked.size(), 2u) << "the catalogue has stickers behind a video";
+    std::vector<std::string> asked;
+    std::vector<std::pair<std::string, AdGate::Pairs>> sent;
+    AdGate::eventHook = [&](const std::string& name, const AdGate::Pairs& pairs) { sent.emplace_back(name, pairs); };
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        const std::int32_t id = locked[watched ? 1 : 0];
+        ASSERT_NE(dress->GetDataByID(id)->SellType, UnlockType::Free);
+        asked.clear();
+        sent.clear();
+        AdGate::rewardHook = [&](AdGate::RewardCallback cb, const std::string& des) {
+            asked.push_back(des);
+            if (cb) cb(watched);
+        };
+        SetCell(id, true);
+        EXPECT_EQ(asked, std::vector<std::string>{"贴纸解锁"});
+        EXPECT_EQ(Storage::GetIsItemUnlock(id), watched);
+        EXPECT_EQ(Placed(id) != nullptr, watched) << "placed only once it is the player's";
+        if (!watched) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].first, "unlockItem");
+        const AdGate::Pairs expected{{"g_total_coin", "0"},         {"g_total_diamond", "0"}, {"value", "0"},
+                                     {"name", std::to_string(id)}, {"id", "Sticker"},
+                                     {"install_version", sdk::Device::Get().Version()}};
+        EXPECT_EQ(sent[0].second, expected);
+        // For good: switching it off and on again asks for nothing.
+        SetCell(id, false);
+        SetCell(id, true);
+        EXPECT_EQ(asked.size(), 1u);
+    }
 }
 
 class PhotoStudioSmallTest : public PhotoStudioTest {

@@ -10,9 +10,9 @@ using phototest::MakePng;
 using phototest::PhotoTest;
 using phototest::Str;
 
-constexpr const char* kDress = "DressUp/Dress/dress_1_1_1";
-constexpr const char* kDressKey = "DressUp/Dress/dress_1_1_1.png";
-constexpr const char* kDressCache = "Pics/DressUp-Dress-dress_1_1_1.png";
+using phototest::kDress;
+using phototest::kDressCache;
+using phototest::kDressKey;
 
 /// What one callback received.
 struct Delivery {
@@ -232,7 +232,7 @@ TEST_F(RemoteTest, ADamagedCacheFileIsFetchedAgainAndReplaced) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].sprite);
     EXPECT_EQ(server_.Hits(kDressKey), 1);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "缓存图片损坏"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warn, "缓存图片损坏"));
     EXPECT_EQ(eng::Files::Read(kDressCache), MakePng(40, 60, {200, 40, 90, 255}));
 }
 

@@ -1,13 +1,15 @@
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 
 #include "engine/core/Log.hpp"
-#include "game/ads/AdJustManager.hpp"
+#include "game/ads/AdJustManagerExtent.hpp"
 #include "game/ads/AdvertView.hpp"
+#include "game/data/GameDataTool.hpp"
 #include "game/data/Storage.hpp"
 #include "game/shell/Global.hpp"
-#include "sdk/device/Device.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kTag = "AdGate";
@@ -57,13 +59,27 @@ void AdGate::Event(const std::string& name, const Pairs& pairs) {
     Global::AJ->AdjustEvent(name, pairs);
 }
 
-AdGate::Pairs AdGate::BalancePairs() {
-    return {{"g_total_coin", fmt::format("{}", Storage::Gold())},
-            {"g_total_diamond", fmt::format("{}", Storage::Cash())},
-            {"value", fmt::format("{}", Storage::Amazon())}};
+void AdGate::UnlockByVideo(VideoUnlock unlock, std::function<void(std::int32_t)> granted,
+                           std::function<void()> refused) {
+    const std::string des = unlock.des;
+    ShowReward(
+        [unlock = std::move(unlock), granted = std::move(granted), refused = std::move(refused)](bool ok) {
+            if (!ok) {
+                if (refused) refused();
+                return;
+            }
+            std::int32_t item = 0;
+            if (unlock.what == VideoUnlock::What::Item) {
+                Storage::SetItemUnlockForever(unlock.id);
+                item = unlock.id;
+            } else {
+                item = std::max<std::int32_t>(0, GameDataTool::SetUnlockFirstDressInShopList(unlock.id));
+            }
+            if (granted) granted(item);
+            Event("unlockItem", AdJustManagerExtent::EventArgs(unlock.eventPairs));
+        },
+        des);
 }
-
-std::string AdGate::InstallVersion() { return sdk::Device::Get().Version(); }
 
 void AdGate::Reset() {
     rewardHook = nullptr;
