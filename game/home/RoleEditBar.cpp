@@ -5,12 +5,14 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/character/RoleEdit.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/RoleEditData.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/home/HomeView.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 #include <algorithm>
 
@@ -109,7 +111,10 @@ void RoleEditBar::OnAddItem() {
         ViewBase* guide = Global::VM->GetView("GuideView");
         if (guide && guide->GetStatu() == ViewStatu::开启) Global::VM->CloseView("GuideView");
     }
-    const std::int32_t id = Storage::AddRoleEditData();
+    bool saved = false;
+    const std::int32_t id = Storage::AddRoleEditData(&saved);
+    // The card is made for this run either way; the player learns it will not be kept.
+    if (!saved) ToastTip::Say(LanguageConfig::GetTextOrEmpty(DressUpView::kNotSavedText));
     if (RoleEdit* item = CreateItem(id)) {
         _list_item.emplace_back(item);
         if (item->tgItem) item->tgItem->SetIsOnWithoutNotify(false);
