@@ -23,6 +23,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,23 @@ public:
     void Text(const std::string& text) override { app_.InjectText(text); }
     void Clock(double seconds) override { WallClock::AdvanceSeconds(seconds); }
     void Shot(const std::string& path) override { app_.SaveScreenshot(path); }
+    void Settle() override {
+        // The door's clock is manual and its frames come as fast as they can: a photo encoded or a
+        // picture decoded on a worker would otherwise land in whichever frame the machine reaches.
+        // A download's callback may start a decode, and a decode's another download.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (DecodeQueue::Pending() > 0 || WebClient::InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                Log::Error("App", "settle: still loading after 10 s; the script goes on");
+                return;
+            }
+            DecodeQueue::Finish();
+            if (WebClient::InFlight() > 0) {
+                WebClient::Wait(10);
+                WebClient::Poll();
+            }
+        }
+    }
 
 private:
     App& app_;

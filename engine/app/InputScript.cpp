@@ -99,7 +99,8 @@ std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std
     int number = 0;
     static const std::map<std::string, std::pair<int, int>> arity = {
         {"tap", {2, 2}}, {"drag", {5, 5}}, {"key", {1, 1}}, {"text", {0, 1000}},
-        {"touch", {4, 4}}, {"clock", {1, 1}}, {"shot", {1, 1}}, {"down", {2, 2}}, {"up", {2, 2}}, {"move", {2, 2}}};
+        {"touch", {4, 4}}, {"clock", {1, 1}}, {"shot", {1, 1}}, {"down", {2, 2}}, {"up", {2, 2}}, {"move", {2, 2}},
+        {"settle", {0, 0}}};
     while (std::getline(in, raw)) {
         ++number;
         std::istringstream words(raw);
@@ -224,6 +225,8 @@ void InputReplay::Apply(int frame, InputSink& sink) {
             sink.Clock(std::atof(line.args[0].c_str()));
         } else if (line.verb == "shot") {
             sink.Shot(line.args[0]);
+        } else if (line.verb == "settle") {
+            sink.Settle();
         }
     }
 }

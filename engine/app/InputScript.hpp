@@ -39,6 +39,9 @@ public:
     /// Moves the wall clock.
     virtual void Clock(double seconds) = 0;
     virtual void Shot(const std::string& path) = 0;
+    /// Waits for the work the game left to worker threads and web requests, so that what the
+    /// next frames show does not depend on the machine's speed.
+    virtual void Settle() = 0;
 };
 
 /// Replays parsed lines frame by frame: a tap releases in the next frame, a drag moves the first

@@ -25,6 +25,7 @@ struct Recorder final : InputSink {
     void Text(const std::string& text) override { Note(fmt::format("text [{}]", text)); }
     void Clock(double seconds) override { Note(fmt::format("clock {}", seconds)); }
     void Shot(const std::string& path) override { Note(fmt::format("shot {}", path)); }
+    void Settle() override { Note("settle"); }
 };
 
 /// Parses `script` and replays frames 0 .. frames-1 of it.
@@ -57,6 +58,7 @@ TEST(InputScript, EveryVerbReplaysAsTheDoorDocumentsIt) {
          {"5: down 2 300 900", "6: move 2 310 905.5", "7: up 2 310 905.5"}},
         {"at 4 clock +86400\nat 4 clock -3600\nat 5 clock 0.5", {"4: clock 86400", "4: clock -3600", "5: clock 0.5"}},
         {"at 9 shot out/a.png   # the last frame", {"9: shot out/a.png"}},
+        {"at 3 settle\nat 3 text x", {"3: settle", "3: text [x]"}},
         {"# a whole-line comment\n\n   \nat 0 tap 1 2#no space needed", {"0: down 0 1 2", "1: up 0 1 2"}},
         // Lines may come in any order; one frame's lines keep the order they were written in.
         {"at 4 text d\nat 2 text b\nat 1 text a\nat 2 text c\nat 0 text first",
@@ -109,6 +111,7 @@ TEST(InputScript, ABadLineIsReportedWithItsNumberAndTheRestStillRuns) {
         {"at 5 clock", "'clock' takes 1 argument(s)"},
         {"at 5 shot", "'shot' takes 1 argument(s)"},
         {"at 5 shot a b.png", "'shot' takes 1 argument(s)"},
+        {"at 5 settle now", "'settle' takes 0 argument(s)"},
         {"at 5 text \"open", "'text' takes a text"},
         {"at 5 text \"a\" b", "'text' takes a text"},
         {"at 5 text", "'text' takes a text"},
