@@ -1,6 +1,7 @@
 #include "engine/app/App.hpp"
 #include "engine/app/Input.hpp"
 #include "engine/core/WallClock.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
@@ -8,9 +9,12 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -78,6 +82,42 @@ TEST(HeadlessDoor, ReplaysLinesInFrameOrderAndAnEmptyTextTypesNothing) {
     EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c"}));
     for (int f = 0; f < 3; ++f) app.Step(1.f / 60.f, false);
     EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c", "d e"}));
+    Log::SetEcho(true);
+}
+
+// The door's frames do not wait for workers: a settle line is where a script does, so a photo or
+// picture finished on a worker is shown in that frame on any machine.
+TEST(HeadlessDoor, ASettleLineWaitsForWorkLeftToWorkers) {
+    Log::SetEcho(false);
+    AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.render = false;
+    o.assetRoot = ATELIER_ASSET_DIR;
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    PinLoadedModules();
+    std::atomic<bool> release{false};
+    bool delivered = false;
+    DecodeQueue::Run(
+        [&release] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&delivered] { delivered = true; });
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        release = true;
+    });
+    std::vector<std::string> errors;
+    app.SetInputScript(ParseInputScript("at 2 settle\n", errors));
+    ASSERT_TRUE(errors.empty());
+    for (int f = 0; f < 2; ++f) app.Step(1.f / 60.f, false);
+    EXPECT_FALSE(delivered) << "frames before the settle line do not wait";
+    app.Step(1.f / 60.f, false);
+    releaser.join();
+    EXPECT_TRUE(delivered) << "the settle line's frame waited for the job and its completion";
+    EXPECT_EQ(DecodeQueue::Pending(), 0);
     Log::SetEcho(true);
 }
 
