@@ -14,6 +14,9 @@ packages=(
   fonts-noto-core fonts-droid-fallback fonts-noto-cjk python3-fonttools
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
 )
+# A caller may need more (./test: an X server and xwd for the real-window test).
+read -r -a extra <<<"${ATELIER_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

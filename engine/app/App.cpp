@@ -27,11 +27,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -39,93 +39,40 @@ namespace eng {
 
 namespace {
 
-/// The argument of a `text` line: a quoted text ("" is none; \" and \\ inside it stand for " and
-/// \), or else the rest of the line as written, spaces included. False for an unclosed quote or
-/// anything but a comment after the closing one.
-bool ParseTextArgument(std::string_view rest, std::string& out) {
-    size_t start = rest.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos) return false;
-    rest.remove_prefix(start);
-    if (rest.front() != '"') {
-        size_t end = rest.find_last_not_of(" \t\r");
-        out.assign(rest.substr(0, end + 1));
-        return true;
-    }
-    out.clear();
-    for (size_t i = 1; i < rest.size(); ++i) {
-        char c = rest[i];
-        if (c == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
-            out += rest[++i];
-        } else if (c == '"') {
-            std::string_view after = rest.substr(i + 1);
-            size_t next = after.find_first_not_of(" \t\r");
-            return next == std::string_view::npos || after[next] == '#';
-        } else {
-            out += c;
+/// The headless door's script plays into the app as a player's input would.
+class AppInput final : public InputSink {
+public:
+    explicit AppInput(App& app) : app_(app) {}
+    void PointerDown(int id, Vec2 pixel) override { app_.InjectPointerDown(id, pixel); }
+    void PointerMove(int id, Vec2 pixel) override { app_.InjectPointerMove(id, pixel); }
+    void PointerUp(int id, Vec2 pixel) override { app_.InjectPointerUp(id, pixel); }
+    void Key(int keycode) override { app_.InjectKey(keycode); }
+    void Text(const std::string& text) override { app_.InjectText(text); }
+    void Clock(double seconds) override { WallClock::AdvanceSeconds(seconds); }
+    void Shot(const std::string& path) override { app_.SaveScreenshot(path); }
+    void Settle() override {
+        // The door's clock is manual and its frames come as fast as they can: a photo encoded or a
+        // picture decoded on a worker would otherwise land in whichever frame the machine reaches.
+        // A download's callback may start a decode, and a decode's another download.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (DecodeQueue::Pending() > 0 || WebClient::InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                Log::Error("App", "settle: still loading after 10 s; the script goes on");
+                return;
+            }
+            DecodeQueue::Finish();
+            if (WebClient::InFlight() > 0) {
+                WebClient::Wait(10);
+                WebClient::Poll();
+            }
         }
     }
-    return false;
-}
+
+private:
+    App& app_;
+};
 
 }  // namespace
-
-std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std::string>& errors) {
-    std::vector<InputLine> lines;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    static const std::map<std::string, std::pair<int, int>> arity = {
-        {"tap", {2, 2}}, {"drag", {5, 5}}, {"key", {1, 1}}, {"text", {0, 1000}},
-        {"touch", {4, 4}}, {"clock", {1, 1}}, {"shot", {1, 1}}, {"down", {2, 2}}, {"up", {2, 2}}, {"move", {2, 2}}};
-    while (std::getline(in, raw)) {
-        ++number;
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string x; words >> x;) {
-            if (size_t hash = x.find('#'); hash != std::string::npos) {
-                if (hash > 0) w.push_back(x.substr(0, hash));
-                break;
-            }
-            w.push_back(x);
-            // Everything after the verb of a text line is its text, '#' included.
-            if (w.size() == 3 && x == "text") break;
-        }
-        if (w.empty()) continue;
-        InputLine line;
-        line.lineNumber = number;
-        char* end = nullptr;
-        if (w.size() < 3 || w[0] != "at" || (line.frame = int(std::strtol(w[1].c_str(), &end, 10)), *end != 0) ||
-            line.frame < 0) {
-            errors.push_back(fmt::format("input line {}: expected 'at FRAME VERB ...': {}", number, raw));
-            continue;
-        }
-        line.verb = w[2];
-        line.args.assign(w.begin() + 3, w.end());
-        auto it = arity.find(line.verb);
-        if (it == arity.end()) {
-            errors.push_back(fmt::format("input line {}: unknown verb '{}'", number, line.verb));
-            continue;
-        }
-        if (line.verb == "text") {
-            std::string typed;
-            std::streamoff at = words.eof() ? std::streamoff(-1) : std::streamoff(words.tellg());
-            std::string_view rest = at < 0 ? std::string_view() : std::string_view(raw).substr(size_t(at));
-            if (!ParseTextArgument(rest, typed)) {
-                errors.push_back(fmt::format("input line {}: 'text' takes a text, or a quoted one (\"\" for none)",
-                                             number));
-                continue;
-            }
-            line.args = {std::move(typed)};
-        }
-        int n = int(line.args.size());
-        if (n < it->second.first || n > it->second.second) {
-            errors.push_back(fmt::format("input line {}: '{}' takes {} argument(s)", number, line.verb, it->second.first));
-            continue;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
 
 App::App(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
@@ -296,18 +243,7 @@ bool App::Init() {
     scene_ = std::make_unique<Scene>();
     scene_->SetCanvasSize(Screen::canvasSize());
     events_ = std::make_unique<EventSystem>(*scene_);
-    if (!options_.inputFile.empty()) {
-        std::ifstream in(options_.inputFile);
-        if (!in) {
-            Log::Error("App", fmt::format("cannot read input file {}", options_.inputFile));
-        } else {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            std::vector<std::string> errors;
-            SetInputScript(ParseInputScript(ss.str(), errors));
-            for (auto& e : errors) Log::Error("App", fmt::format("{}: {}", options_.inputFile, e));
-        }
-    }
+    if (!options_.inputFile.empty()) SetInputScript(ReadInputScript(options_.inputFile));
     if (!options_.headless) SDL_StartTextInput();
     ReadRefreshRate();
     lastTicks_ = SDL_GetTicks64();
@@ -576,69 +512,8 @@ void App::InjectText(const std::string& text) {
 }
 
 void App::SetInputScript(std::vector<InputLine> lines) {
-    // Replayed in frame order (lines of one frame in the order written), one cursor through them.
-    // Scripts are nearly always written in order already; checking costs one pass.
-    auto earlier = [](const InputLine& a, const InputLine& b) { return a.frame < b.frame; };
-    if (!std::is_sorted(lines.begin(), lines.end(), earlier)) std::stable_sort(lines.begin(), lines.end(), earlier);
-    script_ = std::move(lines);
-    scriptNext_ = 0;
+    script_.Set(std::move(lines));
     scriptStart_ = frameIndex_;
-}
-
-void App::ApplyScriptLines(int frame) {
-    if (auto it = pendingUps_.find(frame); it != pendingUps_.end()) {
-        for (auto& [id, px] : it->second) InjectPointerUp(id, px);
-        pendingUps_.erase(it);
-    }
-    for (auto& d : drags_) {
-        if (frame > d.startFrame && frame <= d.endFrame) {
-            float t = float(frame - d.startFrame) / float(std::max(1, d.endFrame - d.startFrame));
-            InjectPointerMove(0, Lerp(d.from, d.to, t));
-            if (frame == d.endFrame) InjectPointerUp(0, d.to);
-        }
-    }
-    std::erase_if(drags_, [frame](const Drag& d) { return frame >= d.endFrame; });
-    // The script is in frame order: each frame looks only at its own lines.
-    while (scriptNext_ < script_.size() && script_[scriptNext_].frame < frame) ++scriptNext_;
-    for (; scriptNext_ < script_.size() && script_[scriptNext_].frame == frame; ++scriptNext_) {
-        const InputLine& line = script_[scriptNext_];
-        auto num = [&](size_t i) { return float(std::atof(line.args[i].c_str())); };
-        if (line.verb == "tap") {
-            Vec2 p{num(0), num(1)};
-            InjectPointerDown(0, p);
-            pendingUps_[frame + 1].push_back({0, p});
-        } else if (line.verb == "down") {
-            InjectPointerDown(0, {num(0), num(1)});
-        } else if (line.verb == "move") {
-            InjectPointerMove(0, {num(0), num(1)});
-        } else if (line.verb == "up") {
-            InjectPointerUp(0, {num(0), num(1)});
-        } else if (line.verb == "drag") {
-            Vec2 from{num(0), num(1)}, to{num(2), num(3)};
-            InjectPointerDown(0, from);
-            drags_.push_back({frame + std::max(1, int(num(4))), frame, from, to});
-        } else if (line.verb == "key") {
-            SDL_Keycode k = SDL_GetKeyFromName(line.args[0].c_str());
-            if (k == SDLK_UNKNOWN)
-                Log::Error("App", fmt::format("input line {}: unknown key {}", line.lineNumber, line.args[0]));
-            else
-                InjectKey(k);
-        } else if (line.verb == "text") {
-            if (!line.args[0].empty()) InjectText(line.args[0]);
-        } else if (line.verb == "touch") {
-            int id = std::atoi(line.args[0].c_str());
-            Vec2 p{num(2), num(3)};
-            const std::string& phase = line.args[1];
-            if (phase == "down") InjectPointerDown(id, p);
-            else if (phase == "move") InjectPointerMove(id, p);
-            else if (phase == "up") InjectPointerUp(id, p);
-            else Log::Error("App", fmt::format("input line {}: touch phase must be down, move or up", line.lineNumber));
-        } else if (line.verb == "clock") {
-            WallClock::AdvanceSeconds(std::atof(line.args[0].c_str()));
-        } else if (line.verb == "shot") {
-            SaveScreenshot(line.args[0]);
-        }
-    }
 }
 
 void App::Step(float dt, bool render) {
@@ -659,7 +534,10 @@ void App::Step(float dt, bool render) {
         if (q.kind == QueuedKind::Up) InjectPointerUp(q.id, q.pixel);
         if (q.kind == QueuedKind::Key) InjectKey(q.id);
     }
-    ApplyScriptLines(frameIndex_ - scriptStart_);
+    {
+        AppInput sink(*this);
+        script_.Apply(frameIndex_ - scriptStart_, sink);
+    }
     Time::Advance(dt);
     // Downloads finish on the main loop, before the frame's updates see them.
     WebClient::Poll();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/InputScript.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/FrameDamage.hpp"
@@ -46,16 +47,6 @@ struct AppEvents {
         onPause.clear();
     }
 };
-
-/// One scripted input line of the headless door, e.g. "at 30 tap 540 1700".
-struct InputLine {
-    int frame = 0;
-    std::string verb;
-    std::vector<std::string> args;
-    int lineNumber = 0;
-};
-/// Parses an input script; unknown or malformed lines are reported (with their numbers) in `errors`.
-std::vector<InputLine> ParseInputScript(const std::string& text, std::vector<std::string>& errors);
 
 /// The window, renderer, scene and main loop. The loop is a per-frame function the platform calls
 /// (nothing blocks or sleeps inside it), so a browser or phone host can drive it too.
@@ -142,7 +133,6 @@ private:
     /// even where presenting does not wait for it.
     void WaitForNextFrame();
     void ReadRefreshRate();
-    void ApplyScriptLines(int frame);
     void UpdateScreenMetrics();
     void OpenDataFolder();
     /// Waits for the data folder and save store that Init opens while the window starts.
@@ -170,16 +160,8 @@ private:
     std::shared_ptr<Texture> windowFrame_;  // what the window shows, kept between frames
     int refreshRate_ = 60;
     int64_t frameDue_ = 0;       // performance counter at which the current frame was due
-    std::vector<InputLine> script_;  // in frame order
-    size_t scriptNext_ = 0;          // the first line not yet replayed
-    int scriptStart_ = 0;            // the frame the script's frame 0 is
-    std::map<int, std::vector<std::pair<int, Vec2>>> pendingUps_;  // frame → pointers to release
-    struct Drag {
-        int endFrame;
-        int startFrame;
-        Vec2 from, to;
-    };
-    std::vector<Drag> drags_;
+    InputReplay script_;
+    int scriptStart_ = 0;  // the frame the script's frame 0 is
     int frameIndex_ = 0;
     struct Queued {
         QueuedKind kind;

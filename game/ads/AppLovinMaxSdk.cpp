@@ -91,10 +91,10 @@ AppLovinMaxSdk::AppLovinMaxSdk() = default;
 AppLovinMaxSdk::~AppLovinMaxSdk() = default;
 
 void AppLovinMaxSdk::Reset() {
-    ApplovinSDK.clear();
-    MAX_RV_ID.clear();
-    MAX_IV_ID.clear();
-    MAX_OPEN_ID.clear();
+    applovinSdk.clear();
+    maxRvId.clear();
+    maxIvId.clear();
+    maxOpenId.clear();
 }
 
 std::string AppLovinMaxSdk::HouseAdCaption(sdk::HouseAdText text, int secondsLeft) {
@@ -105,20 +105,20 @@ void AppLovinMaxSdk::Start() {
     if (started_) return;
     started_ = true;
     MaxData& max = ConfigManager::getInstance().ApplovinMax();
-    ApplovinSDK = max.SdkKey;
-    MAX_RV_ID = max.RewardedAdUnitId;
-    MAX_IV_ID = max.InterstitialAdUnitId;
-    MAX_OPEN_ID = max.OpenAdUnitId;
+    applovinSdk = max.SdkKey;
+    maxRvId = max.RewardedAdUnitId;
+    maxIvId = max.InterstitialAdUnitId;
+    maxOpenId = max.OpenAdUnitId;
     eng::Log::Info(kTag, "开始初始化MAX");
     // Only the end of an id is logged: the ids are deployment data.
-    eng::Log::Info(kTag, "MAX_RV_ID:" + sdk::MaskId(MAX_RV_ID));
-    eng::Log::Info(kTag, "MAX_IV_ID:" + sdk::MaskId(MAX_IV_ID));
+    eng::Log::Info(kTag, "MAX_RV_ID:" + sdk::MaskId(maxRvId));
+    eng::Log::Info(kTag, "MAX_IV_ID:" + sdk::MaskId(maxIvId));
     if (!sdk::AdMediation::HasNetwork()) sdk::AdMediation::Install(std::make_unique<sdk::HouseAdNetwork>(HouseSettings()));
     sdk::AdMediation& network = sdk::AdMediation::Get();
     initSubscription_ = network.Subscribe([this](const sdk::AdNotice& n) {
         if (n.kind == sdk::AdNoticeKind::Initialised) OnSdkInitialised();
     });
-    network.SetSdkKey(ApplovinSDK);
+    network.SetSdkKey(applovinSdk);
     network.Initialise();
     FacebookPlugin::Instance().OnInit();
 }
@@ -135,16 +135,16 @@ void AppLovinMaxSdk::OnDestroy() {
         network.Unsubscribe(initSubscription_);
         network.Unsubscribe(funnelSubscription_);
     }
-    RVListener.reset();
-    IVListener.reset();
+    rvListener.reset();
+    ivListener.reset();
     MonoSingleton<AppLovinMaxSdk>::OnDestroy();
 }
 
 void AppLovinMaxSdk::OnSdkInitialised() {
-    if (RVListener) return;
+    if (rvListener) return;
     eng::Log::Info(kTag, "MAX初始化完成");
-    RVListener = std::make_unique<RewardedAdListener>(this);
-    IVListener = std::make_unique<IntersitalAdListener>(this);
+    rvListener = std::make_unique<RewardedAdListener>(this);
+    ivListener = std::make_unique<IntersitalAdListener>(this);
     listener1 = std::make_unique<IAdPlatformListener>();
     listener1->instance = this;
     funnelSubscription_ = sdk::AdMediation::Get().Subscribe([this](const sdk::AdNotice& n) { OnFunnelNotice(n); });
@@ -153,60 +153,60 @@ void AppLovinMaxSdk::OnSdkInitialised() {
 }
 
 bool AppLovinMaxSdk::RVIsRead() const {
-    return sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsReady(sdk::AdFormat::Rewarded, MAX_RV_ID);
+    return sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsReady(sdk::AdFormat::Rewarded, maxRvId);
 }
 
 bool AppLovinMaxSdk::IVIsRead() const {
-    return sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsReady(sdk::AdFormat::Interstitial, MAX_IV_ID);
+    return sdk::AdMediation::HasNetwork() && sdk::AdMediation::Get().IsReady(sdk::AdFormat::Interstitial, maxIvId);
 }
 
 float AppLovinMaxSdk::TotalVideoPlayCount() const { return eng::Prefs::GetFloat(kTotalVideoPlayCountKey, 0); }
 void AppLovinMaxSdk::SetTotalVideoPlayCount(float value) { eng::Prefs::SetFloat(kTotalVideoPlayCountKey, value); }
 
-void AppLovinMaxSdk::InitLasetIvTime() { IvLastPlayTime = Now(); }
+void AppLovinMaxSdk::InitLasetIvTime() { ivLastPlayTime = Now(); }
 
 // One request ends once: the callbacks are dropped as they are used, so a stray second notice of
 // the same showing cannot pay the reward twice.
 void AppLovinMaxSdk::InvokeRvSuccess() {
-    auto cb = std::move(mRvPlaySuccess);
-    mRvPlaySuccess = nullptr;
-    mRvPlayFail = nullptr;
+    auto cb = std::move(rvPlaySuccess);
+    rvPlaySuccess = nullptr;
+    rvPlayFail = nullptr;
     if (cb) cb();
 }
 
 void AppLovinMaxSdk::InvokeRvFail(RvFailReason why) {
     rvFailReason = why;
-    auto cb = std::move(mRvPlayFail);
-    mRvPlaySuccess = nullptr;
-    mRvPlayFail = nullptr;
+    auto cb = std::move(rvPlayFail);
+    rvPlaySuccess = nullptr;
+    rvPlayFail = nullptr;
     if (cb) cb();
 }
 
 void AppLovinMaxSdk::InvokeIvEvent(IvPlayEvent e) {
-    auto cb = std::move(IVPlayEvent);
-    IVPlayEvent = nullptr;
+    auto cb = std::move(ivPlayEvent);
+    ivPlayEvent = nullptr;
     if (cb) cb(e);
 }
 
 void AppLovinMaxSdk::PlayRv(std::function<void()> rvloadsuccess, std::function<void()> failcallback, std::string id) {
-    ad_Id = std::move(id);
-    ad_type = 0;
+    adId = std::move(id);
+    adAnalysisType = 0;
     eng::Ref<AppLovinMaxSdk> self(this);
-    mRvPlaySuccess = [self, done = std::move(rvloadsuccess)] {
+    rvPlaySuccess = [self, done = std::move(rvloadsuccess)] {
         if (done) done();
         if (auto* s = self.Get()) s->InitLasetIvTime();
     };
-    mRvPlayFail = std::move(failcallback);
+    rvPlayFail = std::move(failcallback);
     const int request = ++rvRequest_;
     if (RVIsRead()) {
-        RVListener->ShowRewardedAd();
+        rvListener->ShowRewardedAd();
         return;
     }
     StartCoroutine(WaitRvLoading(request));
 }
 
 eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
-    IsRvToIv = false;
+    isRvToIv = false;
     int timeout = 6;
     bool shown = false;
     while (true) {
@@ -214,7 +214,7 @@ eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
         if (request != rvRequest_) co_return;  // a newer request owns the callbacks now
         --timeout;
         if (RVIsRead()) {
-            RVListener->ShowRewardedAd();
+            rvListener->ShowRewardedAd();
             shown = true;
             break;
         }
@@ -223,11 +223,11 @@ eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
     if (shown) co_return;
     if (IVIsRead()) {
         eng::Log::Error(kTag, "Iv读取成功");
-        IsRvToIv = true;
+        isRvToIv = true;
         // The stand-in pays the reward only when it was shown and closed; one that fails to
         // display ends the request as a failure.
         eng::Ref<AppLovinMaxSdk> self(this);
-        IVPlayEvent = [self](IvPlayEvent e) {
+        ivPlayEvent = [self](IvPlayEvent e) {
             AppLovinMaxSdk* s = self.Get();
             if (!s) return;
             if (e == IvPlayEvent::IvToRv)
@@ -235,69 +235,69 @@ eng::Task AppLovinMaxSdk::WaitRvLoading(int request) {
             else
                 s->InvokeRvFail(RvFailReason::ShowFailed);
         };
-        IVListener->ShowInterstitial();
+        ivListener->ShowInterstitial();
         co_return;
     }
     eng::Log::Error(kTag, "替代IV播放失败");
-    AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "NoRv", 0);
+    AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "NoRv", 0);
     InvokeRvFail(RvFailReason::NoAd);
-    AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, true);
+    AdJustManagerExtent::SendNoAD(*Tracker(), adId, true);
 }
 
 void AppLovinMaxSdk::OnRewardedAdDismissed(bool playFinish, RvFailReason why) {
     if (playFinish) {
         SetTotalVideoPlayCount(TotalVideoPlayCount() + 1);
         InvokeRvSuccess();
-        AdJustManagerExtent::SendAD(*Tracker(), ad_Id, true);
-        AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "RV", 0);
+        AdJustManagerExtent::SendAD(*Tracker(), adId, true);
+        AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "RV", 0);
     } else {
         InvokeRvFail(why);
-        AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, true);
+        AdJustManagerExtent::SendNoAD(*Tracker(), adId, true);
     }
 }
 
 void AppLovinMaxSdk::PlayIv(std::function<void(IvPlayEvent)> callback, std::string id, int type) {
-    ad_Id = std::move(id);
-    ad_type = type;
-    IsRvToIv = false;
+    adId = std::move(id);
+    adAnalysisType = type;
+    isRvToIv = false;
     eng::Ref<AppLovinMaxSdk> self(this);
-    IVPlayEvent = [self, callback = std::move(callback)](IvPlayEvent e) {
+    ivPlayEvent = [self, callback = std::move(callback)](IvPlayEvent e) {
         if (callback) callback(e);
         if (e == IvPlayEvent::succeed)
             if (auto* s = self.Get()) s->InitLasetIvTime();
     };
-    if (Now() - IvLastPlayTime < IVInterval) {
+    if (Now() - ivLastPlayTime < ivInterval) {
         eng::Log::Info(kTag, "广告弹出时间不够");
         InvokeIvEvent(IvPlayEvent::InTheClearance);
-        AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, false);
-        AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "Ivincd", ad_type);
+        AdJustManagerExtent::SendNoAD(*Tracker(), adId, false);
+        AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "Ivincd", adAnalysisType);
         return;
     }
     if (IVIsRead()) {
-        IVListener->ShowInterstitial();
+        ivListener->ShowInterstitial();
         return;
     }
-    AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, false);
+    AdJustManagerExtent::SendNoAD(*Tracker(), adId, false);
     InvokeIvEvent(IvPlayEvent::FailedLoading);
-    AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "NoIv", ad_type);
+    AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "NoIv", adAnalysisType);
 }
 
 void AppLovinMaxSdk::Dismissed() {
-    if (IsRvToIv) {
-        IsRvToIv = false;
+    if (isRvToIv) {
+        isRvToIv = false;
         InvokeIvEvent(IvPlayEvent::IvToRv);
-        AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "replaceRv", 0);
+        AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "replaceRv", 0);
     } else {
         InvokeIvEvent(IvPlayEvent::succeed);
-        AdJustManagerExtent::SendAd_analysis(*Tracker(), ad_Id, "Iv", ad_type);
+        AdJustManagerExtent::SendAd_analysis(*Tracker(), adId, "Iv", adAnalysisType);
     }
-    AdJustManagerExtent::SendAD(*Tracker(), ad_Id, false);
+    AdJustManagerExtent::SendAD(*Tracker(), adId, false);
 }
 
 void AppLovinMaxSdk::IVFailedToDisplay() {
-    IsRvToIv = false;
+    isRvToIv = false;
     InvokeIvEvent(IvPlayEvent::FailedLoading);
-    AdJustManagerExtent::SendNoAD(*Tracker(), ad_Id, false);
+    AdJustManagerExtent::SendNoAD(*Tracker(), adId, false);
 }
 
 void AppLovinMaxSdk::DelayLoadRewardedAd(float seconds) { StartCoroutine(MAX_DelayLoadRewardedAd(seconds)); }
@@ -305,12 +305,12 @@ void AppLovinMaxSdk::DelayLoadInterstitialAd(float seconds) { StartCoroutine(MAX
 
 eng::Task AppLovinMaxSdk::MAX_DelayLoadRewardedAd(float seconds) {
     co_await eng::WaitForSecondsRealtime(seconds);
-    if (RVListener) RVListener->LoadRewardedAd();
+    if (rvListener) rvListener->LoadRewardedAd();
 }
 
 eng::Task AppLovinMaxSdk::MAX_DelayLoadInterstitialAd(float seconds) {
     co_await eng::WaitForSecondsRealtime(seconds);
-    if (IVListener) IVListener->LoadInterstitial();
+    if (ivListener) ivListener->LoadInterstitial();
 }
 
 IAdInfo AppLovinMaxSdk::toAdInfo(const sdk::AdNotice& notice) {
@@ -327,7 +327,7 @@ IAdInfo AppLovinMaxSdk::toAdInfo(const sdk::AdNotice& notice) {
 
 void AppLovinMaxSdk::OnFunnelNotice(const sdk::AdNotice& n) {
     if (n.kind == sdk::AdNoticeKind::Initialised) return;
-    if (n.unitId != MAX_RV_ID && n.unitId != MAX_IV_ID) {
+    if (n.unitId != maxRvId && n.unitId != maxIvId) {
         eng::Log::Warn(kTag, "a notification for the unknown unit " + sdk::MaskId(n.unitId) + " is ignored");
         return;
     }
@@ -366,7 +366,7 @@ void AppLovinMaxSdk::OnAdPlatformEvent(MAdType adType, MAdEvent adEvent, const s
 void AppLovinMaxSdk::OnAdPlatformEvent(MAdType adType, MAdEvent adEvent, const std::string& adUnitId,
                                        const std::string& error, const std::optional<IAdInfo>& adInfo) {
     std::string userId;
-    if (auto it = _userData.find(adUnitId); it != _userData.end()) userId = it->second;
+    if (auto it = userData.find(adUnitId); it != userData.end()) userId = it->second;
     eng::Log::Info(kTag, fmt::format("OnAdPlatformEvent: adType:{}, adEvent:{}, adUnitId:{}, adUserId:{}", MAdTypeName(adType),
                                      MAdEventName(adEvent), sdk::MaskId(adUnitId), userId));
     switch (adEvent) {
@@ -386,7 +386,7 @@ void AppLovinMaxSdk::OnAdPlatformEvent(MAdType adType, MAdEvent adEvent, const s
             LoadAd(adType, adUnitId, false);
             break;
         case MAdEvent::AdExpired: LoadAd(adType, adUnitId, false); break;
-        case MAdEvent::AdReward: _userData.erase(adUnitId); break;
+        case MAdEvent::AdReward: userData.erase(adUnitId); break;
         case MAdEvent::AdNotReady:
         case MAdEvent::AdClick: break;
     }

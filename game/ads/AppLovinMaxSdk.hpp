@@ -61,10 +61,10 @@ public:
     const char* TypeName() const override { return kClassName; }
     static constexpr const char* kTotalVideoPlayCountKey = "GameData_TotalVideoPlayCount";
 
-    static inline std::string ApplovinSDK;
-    static inline std::string MAX_RV_ID;
-    static inline std::string MAX_IV_ID;
-    static inline std::string MAX_OPEN_ID;
+    static inline std::string applovinSdk;
+    static inline std::string maxRvId;
+    static inline std::string maxIvId;
+    static inline std::string maxOpenId;
 
     AppLovinMaxSdk();
     ~AppLovinMaxSdk() override;
@@ -92,7 +92,7 @@ public:
     bool LoadAd(MAdType adType, const std::string& adUnitId, bool dealy);
     static IAdInfo toAdInfo(const sdk::AdNotice& notice);
 
-    /// Sets IvLastPlayTime to now (real time since start-up).
+    /// Sets ivLastPlayTime to now (real time since start-up).
     void InitLasetIvTime();
     /// Ends a rewarded request after its showing: the reward when `playFinish`, else the failure
     /// for `why`.
@@ -104,25 +104,25 @@ public:
     void DelayLoadRewardedAd(float seconds);
     void DelayLoadInterstitialAd(float seconds);
 
-    std::map<std::string, std::string> _userData;
+    std::map<std::string, std::string> userData;
     std::map<std::string, int> isAdRequestingDelayed;
     std::map<std::string, bool> isAdLoading;
     std::map<std::string, bool> isAdPlaying;
     float interstitialRequestDelay = 10;
     std::unique_ptr<IAdPlatformListener> listener1;
     BackReason backReason = BackReason::NONE;
-    float IVInterval = 60;
-    double IvLastPlayTime = 0;
-    std::unique_ptr<RewardedAdListener> RVListener;
-    std::unique_ptr<IntersitalAdListener> IVListener;
-    std::function<void()> mRvPlaySuccess;
-    std::function<void()> mRvPlayFail;
-    std::function<void(IvPlayEvent)> IVPlayEvent;
-    bool IsRvToIv = false;
+    float ivInterval = 60;
+    double ivLastPlayTime = 0;
+    std::unique_ptr<RewardedAdListener> rvListener;
+    std::unique_ptr<IntersitalAdListener> ivListener;
+    std::function<void()> rvPlaySuccess;
+    std::function<void()> rvPlayFail;
+    std::function<void(IvPlayEvent)> ivPlayEvent;
+    bool isRvToIv = false;
     /// Why the last rewarded request failed; set before its failure callback runs.
     RvFailReason rvFailReason = RvFailReason::None;
-    std::string ad_Id;
-    int ad_type = 0;
+    std::string adId;
+    int adAnalysisType = 0;
 
     /// Back to the launch state (test fixtures): the class-wide ids are cleared.
     static void Reset();

@@ -22,15 +22,15 @@ IntersitalAdListener::~IntersitalAdListener() {
 
 void IntersitalAdListener::LoadInterstitial() {
     eng::Log::Info(kTag, "开始加载IV");
-    sdk::AdMediation::Get().Load(sdk::AdFormat::Interstitial, AppLovinMaxSdk::MAX_IV_ID);
+    sdk::AdMediation::Get().Load(sdk::AdFormat::Interstitial, AppLovinMaxSdk::maxIvId);
 }
 
 void IntersitalAdListener::ShowInterstitial() {
-    sdk::AdMediation::Get().Show(sdk::AdFormat::Interstitial, AppLovinMaxSdk::MAX_IV_ID);
+    sdk::AdMediation::Get().Show(sdk::AdFormat::Interstitial, AppLovinMaxSdk::maxIvId);
 }
 
 void IntersitalAdListener::OnNotice(const sdk::AdNotice& n) {
-    if (n.format != sdk::AdFormat::Interstitial || n.unitId != AppLovinMaxSdk::MAX_IV_ID) return;
+    if (n.format != sdk::AdFormat::Interstitial || n.unitId != AppLovinMaxSdk::maxIvId) return;
     switch (n.kind) {
         case sdk::AdNoticeKind::Loaded: retryAttempt = 0; break;
         case sdk::AdNoticeKind::LoadFailed:

@@ -22,16 +22,16 @@ RewardedAdListener::~RewardedAdListener() {
 
 void RewardedAdListener::LoadRewardedAd() {
     eng::Log::Info(kTag, "开始加载RV");
-    sdk::AdMediation::Get().Load(sdk::AdFormat::Rewarded, AppLovinMaxSdk::MAX_RV_ID);
+    sdk::AdMediation::Get().Load(sdk::AdFormat::Rewarded, AppLovinMaxSdk::maxRvId);
 }
 
 void RewardedAdListener::ShowRewardedAd() {
     PlayFinish = false;
-    sdk::AdMediation::Get().Show(sdk::AdFormat::Rewarded, AppLovinMaxSdk::MAX_RV_ID);
+    sdk::AdMediation::Get().Show(sdk::AdFormat::Rewarded, AppLovinMaxSdk::maxRvId);
 }
 
 void RewardedAdListener::OnNotice(const sdk::AdNotice& n) {
-    if (n.format != sdk::AdFormat::Rewarded || n.unitId != AppLovinMaxSdk::MAX_RV_ID) return;
+    if (n.format != sdk::AdFormat::Rewarded || n.unitId != AppLovinMaxSdk::maxRvId) return;
     switch (n.kind) {
         case sdk::AdNoticeKind::Loaded:
             eng::Log::Info(kTag, "RV加载成功");

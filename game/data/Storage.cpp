@@ -424,27 +424,30 @@ std::shared_ptr<RoleEditData> Storage::GetRoleEditData(std::int32_t id) {
     return PlayerPrefsHelper::GetRoleEditDataByJson(text);
 }
 
-std::int32_t Storage::AddRoleEditData() {
+std::int32_t Storage::AddRoleEditData(bool* saved) {
     auto ids = CardIds();
     std::int32_t id = 0;
-    if (const std::int32_t highest = MaxRoleEditID(); highest < kCardId.max) {
+    const std::int32_t highest = MaxRoleEditID();
+    if (highest < kCardId.max) {
         id = highest + 1;
-        MaxRoleEditID(id);
     } else {
         // Only a damaged store gets here; a card is still made, under the lowest id no card holds.
         id = 1;
         while (std::find(ids.begin(), ids.end(), id) != ids.end()) ++id;
         eng::Log::Error("Storage", fmt::format("edit-card ids are used up to {}; the new card takes the free id {}",
                                                kCardId.max, id));
-        MaxRoleEditID(highest);  // a value read beyond the limit is stored at it
     }
-    ids.push_back(id);
-    StoreCardIds(ids);
     RoleEditData card;
     card.ID = id;
     card.RoleName = "Model" + std::to_string(id);
     card.RoleData = std::make_shared<RoleBodyData>();
-    SaveRoleEditData(card);
+    // The card is written before the list names it: a run that ends between the two writes leaves
+    // an unlisted record, never a listed card without one.
+    const bool kept = SaveRoleEditData(card);
+    if (saved) *saved = kept;
+    MaxRoleEditID(highest < kCardId.max ? id : highest);  // a value read beyond the limit is stored at it
+    ids.push_back(id);
+    StoreCardIds(ids);
     return id;
 }
 

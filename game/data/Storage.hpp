@@ -168,8 +168,10 @@ public:
     static bool SaveRoleEditData(const RoleEditData& record);
     /// Null when no card is stored under the id or its text cannot be read.
     static std::shared_ptr<RoleEditData> GetRoleEditData(std::int32_t id);
-    /// Issues the next id, lists it and stores a card "Model<id>" wearing the default outfit.
-    static std::int32_t AddRoleEditData();
+    /// Issues the next id, stores a card "Model<id>" wearing the default outfit and lists it. A card
+    /// the store does not take (logged) is still made for this run, as the store keeps in memory
+    /// what it cannot write; `saved`, when given, says whether it reached the disk.
+    static std::int32_t AddRoleEditData(bool* saved = nullptr);
     /// Refuses (false) to remove the last card; otherwise drops the id from the list and the card.
     static bool RemoveRoleEditDataByID(std::int32_t id);
     /// The stored card ids; creates the first card when there is none.

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutController.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/character/RolePartIcon.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"
 #include "game/data/RoleBodyData.hpp"
 #include "game/data/Storage.hpp"
@@ -22,6 +23,7 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 #include <fmt/format.h>
 
@@ -222,7 +224,11 @@ bool OnlineRewardView::WearOnCard(std::int32_t id, const RoleBodyData& outfit) {
     stored->dicBodyID = outfit.dicBodyID;
     stored->dicMaskSwitch = outfit.dicMaskSwitch;
     card->RoleData = stored;
-    Storage::SaveRoleEditData(*card);
+    if (!Storage::SaveRoleEditData(*card)) {
+        // The reward screen stays as it is: the studio would open on a look the card does not keep.
+        ToastTip::Say(LanguageConfig::GetTextOrEmpty(DressUpView::kNotSavedText));
+        return false;
+    }
     if (!Global::VM) return true;
     Global::VM->CloseView<OnlineRewardView>();
     // The studio is reopened on the card, so an open one closes first; home and the photo studio

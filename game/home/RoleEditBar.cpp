@@ -5,6 +5,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/character/RoleEdit.hpp"
+#include "game/data/LanguageConfig.hpp"
 #include "game/data/RoleEditData.hpp"
 #include "game/data/Storage.hpp"
 #include "game/dressup/DressUpView.hpp"
@@ -12,6 +13,7 @@
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/GuideView.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 #include <algorithm>
 
@@ -107,7 +109,10 @@ void RoleEditBar::OnFreshItemDelete() {
 void RoleEditBar::OnAddItem() {
     Storage::createRoleCount(Storage::createRoleCount() + 1);
     if (Global::VM->IsOpen<GuideView>()) Global::VM->CloseView<GuideView>();
-    const std::int32_t id = Storage::AddRoleEditData();
+    bool saved = false;
+    const std::int32_t id = Storage::AddRoleEditData(&saved);
+    // The card is made for this run either way; the player learns it will not be kept.
+    if (!saved) ToastTip::Say(LanguageConfig::GetTextOrEmpty(DressUpView::kNotSavedText));
     if (RoleEdit* item = CreateItem(id)) {
         _list_item.emplace_back(item);
         if (item->tgItem) item->tgItem->SetIsOnWithoutNotify(false);

@@ -24,6 +24,7 @@
 #include "game/ads/AdGate.hpp"
 #include "game/ads/AdJustManagerExtent.hpp"
 #include "game/dressup/CustomItem.hpp"
+#include "game/dressup/DressUpView.hpp"
 #include "game/photo/DecorateItem.hpp"
 #include "game/photo/SelectedController.hpp"
 #include "game/photo/PhotoStore.hpp"
@@ -35,6 +36,7 @@
 #include "game/shell/Utils.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "game/widgets/PromptBoxView.hpp"
+#include "game/widgets/ToastTip.hpp"
 
 #include <fmt/format.h>
 
@@ -485,16 +487,20 @@ void PhotoView::OnClickedBack() {
 
 void PhotoView::OnClickedPhotoBack() {
     if (!Global::VM) return;
-    Global::VM->CloseView<DressUpView>();
     std::shared_ptr<PhotoViewData> data = _data;
-    eng::Ref<PhotoView> self(this);
-    eng::Tween::DelayedCall(0.2f, [self, data] {
-        if (data && data->ID > 0 && data->RoleData) {
-            if (auto card = Storage::GetRoleEditData(data->ID)) {
-                card->RoleData = data->RoleData;
-                Storage::SaveRoleEditData(*card);
+    // The outfit goes onto the card before anything closes: when the store does not take it, the
+    // player stays here with the photo and the studio behind it, and is told.
+    if (data && data->ID > 0 && data->RoleData) {
+        if (auto card = Storage::GetRoleEditData(data->ID)) {
+            card->RoleData = data->RoleData;
+            if (!Storage::SaveRoleEditData(*card)) {
+                ToastTip::Say(LanguageConfig::GetTextOrEmpty(DressUpView::kNotSavedText));
+                return;
             }
         }
+    }
+    Global::VM->CloseView<DressUpView>();
+    eng::Tween::DelayedCall(0.2f, [] {
         if (Global::VM) Global::VM->CloseView<PhotoView>();
         Storage::isFromPhotoBackHome = true;
         if (Global::VM) Global::VM->OpenView<HomeView>();

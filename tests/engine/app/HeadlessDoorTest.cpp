@@ -1,6 +1,7 @@
 #include "engine/app/App.hpp"
 #include "engine/app/Input.hpp"
 #include "engine/core/WallClock.hpp"
+#include "engine/render/DecodeQueue.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
@@ -8,72 +9,18 @@
 
 #include <SDL_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
 using namespace eng;
 
-TEST(InputScript, ParsesEveryVerbAndReportsBadLinesWithTheirNumbers) {
-    std::vector<std::string> errors;
-    auto lines = ParseInputScript(
-        "at 30 tap 540 1700\n"
-        "at 40 drag 100 900 600 900 20\n"
-        "\n"
-        "at 50 key Escape\n"
-        "at 60 text Mia Rose\n"
-        "at 70 touch 2 down 300 900\n"
-        "at 80 clock +86400\n"
-        "at 90 shot a.png\n"
-        "at x tap 1 2\n"
-        "at 10 jump 1 2\n"
-        "at 11 tap 1\n",
-        errors);
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0].frame, 30);
-    EXPECT_EQ(lines[0].verb, "tap");
-    EXPECT_EQ(lines[3].args[0], "Mia Rose") << "text keeps its spaces";
-    EXPECT_EQ(lines[4].args, (std::vector<std::string>{"2", "down", "300", "900"}));
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("line 9"), std::string::npos);
-    EXPECT_NE(errors[1].find("line 10"), std::string::npos);
-    EXPECT_NE(errors[1].find("jump"), std::string::npos);
-    EXPECT_NE(errors[2].find("line 11"), std::string::npos);
-}
-
-TEST(InputScript, TextTakesTheRestOfTheLineOrOneQuotedText) {
-    struct Case {
-        const char* line;
-        const char* typed;  // null: the line is refused
-    } cases[] = {
-        {"at 1 text Mia Rose", "Mia Rose"},
-        {"at 1 text \"\"", ""},
-        {"at 1 text \"  two  spaces  \"", "  two  spaces  "},
-        {"at 1 text \"say \\\"hi\\\" \\\\ bye\"  # a comment", "say \"hi\" \\ bye"},
-        {"at 1 text C# is #1", "C# is #1"},
-        {"at 1 text \"open", nullptr},
-        {"at 1 text \"a\" b", nullptr},
-        {"at 1 text", nullptr},
-        {"at 1 text   ", nullptr},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> errors;
-        auto lines = ParseInputScript(c.line, errors);
-        if (!c.typed) {
-            EXPECT_TRUE(lines.empty()) << c.line;
-            ASSERT_EQ(errors.size(), 1u) << c.line;
-            EXPECT_NE(errors[0].find("line 1"), std::string::npos);
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u) << c.line;
-        EXPECT_TRUE(errors.empty()) << c.line;
-        EXPECT_EQ(lines[0].args, (std::vector<std::string>{c.typed})) << c.line;
-    }
-}
-
-TEST(InputScript, ArgumentsOfTheDoorAreChecked) {
+TEST(HeadlessDoor, ArgumentsOfTheDoorAreChecked) {
     AppOptions o;
     std::string error;
     EXPECT_EQ(o.renderer, "auto");
@@ -105,7 +52,7 @@ struct TypedText final : Component {
 };
 }  // namespace
 
-TEST(InputScript, AutoTakesTheCpuPathOnlyForASoftwareGlDriver) {
+TEST(HeadlessDoor, AutoTakesTheCpuPathOnlyForASoftwareGlDriver) {
     const std::pair<const char*, bool> drivers[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Google SwiftShader", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"Mali-G78", false}, {"Adreno (TM) 650", false}, {"", false}};
@@ -135,6 +82,42 @@ TEST(HeadlessDoor, ReplaysLinesInFrameOrderAndAnEmptyTextTypesNothing) {
     EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c"}));
     for (int f = 0; f < 3; ++f) app.Step(1.f / 60.f, false);
     EXPECT_EQ(field->typed, (std::vector<std::string>{"first", "a", "b", "c", "d e"}));
+    Log::SetEcho(true);
+}
+
+// The door's frames do not wait for workers: a settle line is where a script does, so a photo or
+// picture finished on a worker is shown in that frame on any machine.
+TEST(HeadlessDoor, ASettleLineWaitsForWorkLeftToWorkers) {
+    Log::SetEcho(false);
+    AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.render = false;
+    o.assetRoot = ATELIER_ASSET_DIR;
+    App app(o);
+    ASSERT_TRUE(app.Init());
+    PinLoadedModules();
+    std::atomic<bool> release{false};
+    bool delivered = false;
+    DecodeQueue::Run(
+        [&release] {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&delivered] { delivered = true; });
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        release = true;
+    });
+    std::vector<std::string> errors;
+    app.SetInputScript(ParseInputScript("at 2 settle\n", errors));
+    ASSERT_TRUE(errors.empty());
+    for (int f = 0; f < 2; ++f) app.Step(1.f / 60.f, false);
+    EXPECT_FALSE(delivered) << "frames before the settle line do not wait";
+    app.Step(1.f / 60.f, false);
+    releaser.join();
+    EXPECT_TRUE(delivered) << "the settle line's frame waited for the job and its completion";
+    EXPECT_EQ(DecodeQueue::Pending(), 0);
     Log::SetEcho(true);
 }
 

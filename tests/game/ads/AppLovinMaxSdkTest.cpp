@@ -69,7 +69,7 @@ TEST_F(AdsTest, RewardedRequestsEndOnceWithTheRightCallbackEventsAndCount) {
             EXPECT_FALSE(told.empty());
         }
         if (*c.result) {
-            EXPECT_NEAR(wrapper()->IvLastPlayTime, results[0].second, 0.02) << "pacing starts again";
+            EXPECT_NEAR(wrapper()->ivLastPlayTime, results[0].second, 0.02) << "pacing starts again";
         }
     }
 }
@@ -150,7 +150,7 @@ TEST_F(AdsTest, InterstitialsArePacedSixtySecondsAfterLaunchAndAfterAReward) {
             StepTo(61);
             Global::AD->ShowReward({}, "随机装扮");
             StepTo(Now() + 2);
-            from = wrapper()->IvLastPlayTime;
+            from = wrapper()->ivLastPlayTime;
         }
         StepTo(from + c.requestAfter);
         TakeEvents();
@@ -184,7 +184,7 @@ TEST_F(AdsTest, FailedLoadsBackOffTwoToSixtyFourSecondsAndASuccessStartsAgain) {
     EXPECT_EQ(waits, (std::vector<int>{2, 4, 8, 16, 32, 64, 64}));
     EXPECT_NEAR(loads[8], 200, 0.05) << "a display failure loads the next ad at once";
     EXPECT_NEAR(loads[9] - loads[8], 2, 0.05) << "the success reset the count";
-    EXPECT_EQ(wrapper()->IVListener->retryAttempt, 0);
+    EXPECT_EQ(wrapper()->ivListener->retryAttempt, 0);
 }
 
 TEST_F(AdsTest, NoKeyOrFullUnitIdReachesTheLog) {

@@ -115,7 +115,7 @@ TEST_F(HouseAdTest, ARewardedHouseAdCoversEverythingTakesEveryTapAndRewardsOnlyA
 
     h().StepSeconds(3.1f);
     EXPECT_EQ(Caption(), "Reward earned! You can close the ad");
-    EXPECT_TRUE(wrapper()->RVListener->PlayFinish);
+    EXPECT_TRUE(wrapper()->rvListener->PlayFinish);
     EXPECT_TRUE(results.empty()) << "the request ends when the ad is closed";
     ASSERT_TRUE(h().CaptureTo(CapturePath("ads_rewarded_after_reward.png")));
     ASSERT_TRUE(TapClose());
@@ -227,7 +227,7 @@ TEST_F(HouseAdTest, TheAdAndItsEarlyCloseMessageSpeakThePlayersLanguageAndFit) {
         ASSERT_TRUE(h().CaptureTo(CapturePath(fmt::format("ads_closed_early_{}.png", c.tag))));
 
         // An interstitial's countdown and its end.
-        wrapper()->IvLastPlayTime = Now() - wrapper()->IVInterval - 1;
+        wrapper()->ivLastPlayTime = Now() - wrapper()->ivInterval - 1;
         Global::AD->ShowInterstitial({}, AdDes::换装界面返回主界面, 1);
         h().StepSeconds(1);
         ASSERT_NE(house_->overlay(), nullptr);
@@ -244,7 +244,7 @@ TEST_F(HouseAdTest, TheAdAndItsEarlyCloseMessageSpeakThePlayersLanguageAndFit) {
 
 TEST_F(HouseAdTest, AnInterstitialOffersItsCloseOnlyAfterItsDelay) {
     LaunchHouse();
-    wrapper()->IvLastPlayTime = -wrapper()->IVInterval;  // as if a minute had passed since the last one
+    wrapper()->ivLastPlayTime = -wrapper()->ivInterval;  // as if a minute had passed since the last one
     std::vector<IvPlayEvent> outcomes;
     Global::AD->ShowInterstitial([&](IvPlayEvent e) { outcomes.push_back(e); }, AdDes::换装界面返回主界面, 1);
     h().StepSeconds(1);
