@@ -11,7 +11,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 #include "game/data/Storage.hpp"
-#include "game/dressup/AdGate.hpp"
+#include "game/ads/AdGate.hpp"
 #include "game/dressup/DressUpView.hpp"
 #include "game/dressup/TgItem.hpp"
 #include "game/shell/Global.hpp"
