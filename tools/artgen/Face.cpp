@@ -56,6 +56,7 @@ struct EyeDesign {
 
 void Eyes(Atelier& a, const EyeDesign& d) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     const double cx = 500 + kEyeDx, y = kEyeY;
     const std::string loop = Smooth(EyeLoop(d.shape));
     svg.Def("<clipPath id=\"eye\"><path d=\"" + loop + "\"/></clipPath>");
@@ -83,6 +84,7 @@ void Eyes(Atelier& a, const EyeDesign& d) {
 
 void Eyebrows(Atelier& a, const char* name, const Pts& rightBrow, double thick, const char* colour) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     BothSides(svg, [&](Svg& s, bool) {
         Pts top = rightBrow, bottom;
         for (size_t i = 0; i < rightBrow.size(); ++i) {
@@ -98,6 +100,7 @@ void Eyebrows(Atelier& a, const char* name, const Pts& rightBrow, double thick, 
 
 void Eyelashes(Atelier& a, const char* name, int count, double length, bool lower) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     const EyeShape e;
     const Pts lid = UpperLid(e);
     BothSides(svg, [&](Svg& s, bool) {
@@ -122,6 +125,7 @@ void Eyelashes(Atelier& a, const char* name, int count, double length, bool lowe
 
 void Eyeliner(Atelier& a, const char* name, double width, double wing) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     const EyeShape e;
     Pts lid = UpperLid(e);
     BothSides(svg, [&](Svg& s, bool) {
@@ -137,6 +141,7 @@ void Eyeliner(Atelier& a, const char* name, double width, double wing) {
 
 void Eyeshadow(Atelier& a, const char* name, const char* colour, bool shimmer) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     const double cx = 500 + kEyeDx, y = kEyeY;
     BothSides(svg, [&](Svg& s, bool) {
         s.Fill(Smooth({{cx - 36, y - 2}, {cx - 24, y - 36}, {cx + 4, y - 48}, {cx + 32, y - 40}, {cx + 48, y - 12},
@@ -154,6 +159,7 @@ void Eyeshadow(Atelier& a, const char* name, const char* colour, bool shimmer) {
 
 void Blusher(Atelier& a, const char* name, const char* colour, int style) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     BothSides(svg, [&](Svg& s, bool) {
         const double cx = 500 + kCheekDx, cy = kCheekY;
         if (style == 0) {
@@ -183,6 +189,7 @@ void Blusher(Atelier& a, const char* name, const char* colour, int style) {
 
 void Lips(Atelier& a, const char* name, const char* colour, double w, bool gloss, bool heart) {
     Svg svg = Canvas();
+    svg.Cel(false);  // face pieces are baked at 4x and shaded by hand
     const double cx = 500, y = kMouthY;
     if (heart) {
         svg.Fill(Smooth({S(cx, y - 4), {cx + 10, y - 12}, {cx + 22, y - 8}, {cx + 20, y + 4}, S(cx, y + 18),
