@@ -274,6 +274,7 @@ void Gloves(Atelier& a) {
     {  // 1 short lace gloves.
         const std::string c = "#f7d1dc";
         Svg s = Canvas();
+        s.Shine(false);  // one variant is white
         Pair(s, [&](Svg& v) {
             v.Fill(Smooth(ArmPiece(900, 930, 4, true)), c);
             Pts lace;

@@ -213,7 +213,8 @@ Box PathBox(const std::string& d) {
 }
 
 void Svg::CelFill(const std::string& d, const Box& box, const std::string& fill, double outline) {
-    const Tones t = CelTones(fill);
+    Tones t = CelTones(fill);
+    if (!shine_) t.highlight.clear();
     const double side = std::min(box.W(), box.H());
     const double shadow = std::clamp(side * 0.09, 3.0, 18.0), shine = std::clamp(side * 0.04, 2.0, 8.0);
     const std::string id = "cel" + std::to_string(++clips_);

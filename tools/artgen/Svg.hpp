@@ -69,6 +69,12 @@ public:
         cel_ = on;
         return *this;
     }
+    /// No highlight band: for a design whose colour variants turn it white, where a highlight
+    /// has no room left.
+    Svg& Shine(bool on) {
+        shine_ = on;
+        return *this;
+    }
     /// A filled shape with a soft outline in a darker shade of its own fill (none when width is 0);
     /// cel shaded when the document is and the shape is outlined, opaque and not tiny.
     Svg& Fill(const std::string& d, const std::string& fill, double outline = 4.0, double opacity = 1.0);
@@ -87,6 +93,7 @@ private:
 
     double w_, h_;
     bool cel_ = false;
+    bool shine_ = true;
     int clips_ = 0;
     std::string defs_;
     std::string body_;

@@ -1,4 +1,5 @@
 #include "tools/baker/Bake.hpp"
+#include "tools/baker/Shading.hpp"
 
 #include "tools/baker/Compose.hpp"
 #include "tools/baker/Render.hpp"
@@ -587,6 +588,7 @@ bool LoadCatalogue(const fs::path& source, Catalogue& cat, std::string& error, b
     if (!LoadLayout(source / "Data" / "DollLayout.json", layout, error)) return false;
     if (!LoadSource(source / "content" / "wardrobe.txt", layout, src, error)) return false;
     if (!BuildCatalogue(layout, src, source / "art", cat, error)) return false;
+    if (!CheckShading(cat, source / "art", error)) return false;
     if (!measure) return true;
     // Where an item sits inside a part icon: its bounds centred in a 200-unit box, scaled to fit.
     std::map<int, Rect> inks;
