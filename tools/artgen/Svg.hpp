@@ -85,6 +85,8 @@ public:
     Svg& Open(const std::string& groupAttrs);
     Svg& Close();
     Svg& Def(const std::string& def);
+    /// An id no other element of this document uses, for a clip path of the caller's.
+    std::string NewId(const std::string& stem) { return stem + std::to_string(++clips_); }
     std::string Str() const;
     bool Empty() const { return body_.empty(); }
 
