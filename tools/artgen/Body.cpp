@@ -94,6 +94,7 @@ void DrawBodies(Atelier& a) {
         {"honey", "#f0c39e", "#e39a82", false},
         {"cocoa", "#a9704d", "#8a4f3a", false},
         {"porcelain", "#fff0ec", "#f8b9c8", true},
+        {"almond", "#d9a27a", "#c47f66", false},
     };
     for (const Skin& s : skins) {
         Figure(a, s);

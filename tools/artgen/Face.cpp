@@ -298,6 +298,8 @@ void DrawFaces(Atelier& a) {
     Eyes(a, EyeDesign{"wink", {1.0, 0, 1.0}, "#8a5a3c", false, Lids::Wink});
     Eyes(a, EyeDesign{"surprised", {1.0, 0, 1.0}, "#8a5a3c", false, Lids::Open, 0.72});
     Eyes(a, EyeDesign{"winkblue", {1.05, 0, 1.0}, "#4d8fd6", true, Lids::Wink});
+    Eyes(a, EyeDesign{"sleepy", {0.7, 0, 1.0}, "#6b8fb0", false});
+    Eyes(a, EyeDesign{"amber", {1.0, 4, 1.0}, "#d89a3a", true});
 
     const double bx = 500 + kEyeDx;
     Eyebrows(a, "soft", {{bx - 30, kBrowY + 6}, {bx - 4, kBrowY - 4}, {bx + 20, kBrowY - 4}, {bx + 36, kBrowY + 4}}, 9, "#7a5040");
@@ -313,21 +315,32 @@ void DrawFaces(Atelier& a) {
     Eyelashes(a, "natural", 3, 12, false);
     Eyelashes(a, "flutter", 4, 18, true);
     Eyelashes(a, "doll", 5, 24, true);
+    Eyelashes(a, "wispy", 6, 14, false);
+    Eyelashes(a, "bottom", 3, 10, true);
+    Eyelashes(a, "glam", 7, 28, true);
 
     Eyeliner(a, "fine", 4, 6);
     Eyeliner(a, "winged", 6, 16);
     Eyeliner(a, "cat", 8, 26);
+    Eyeliner(a, "puppy", 5, 2);
+    Eyeliner(a, "bold", 10, 12);
+    Eyeliner(a, "flick", 3, 34);
 
     Eyeshadow(a, "blossom", "#f29bb5", false);
     Eyeshadow(a, "peach", "#f4a77a", false);
     Eyeshadow(a, "lilac", "#b497e0", false);
     Eyeshadow(a, "ocean", "#7ab4e6", false);
     Eyeshadow(a, "gold", "#e8c06a", true);
+    Eyeshadow(a, "mint", "#8fd8c0", false);
+    Eyeshadow(a, "berry", "#c8608a", true);
+    Eyeshadow(a, "smoky", "#8a7f9a", false);
 
     Blusher(a, "rosy", "#f28aa0", 0);
     Blusher(a, "peach", "#f6a07c", 1);
     Blusher(a, "shy", "#ef7f95", 2);
     Blusher(a, "twinkle", "#f58fb0", 3);
+    Blusher(a, "coral", "#f79a7a", 0);
+    Blusher(a, "lines", "#ef7f95", 2);
 
     Lips(a, "natural", "#e69a94", 16, false, false);
     Lips(a, "cherry", "#d8304a", 18, false, false);
@@ -340,6 +353,7 @@ void DrawFaces(Atelier& a) {
     Expression(a, "oh", "#e69a94", Mouth::Oh);
     Expression(a, "pout", "#e8848e", Mouth::Pout);
     Expression(a, "grin", "#d8304a", Mouth::Smile);
+    Expression(a, "cherrylaugh", "#d8304a", Mouth::Laugh);
 }
 
 }  // namespace art

@@ -304,6 +304,88 @@ void DrawHair(Atelier& a) {
         Tie(front, 348, 820, "#f2c94c");
         Emit(a, "braids", back, front);
     }
+    // 9 side ponytail over the right shoulder.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(420, 150, 0, false)), kHair, 4);
+        BackDetails(back, 420, 150);
+        const Pts tail = {{640, 230}, {700, 290}, {716, 420}, {700, 560}, {712, 700}, S(680, 820), {668, 700}, {664, 560}, {660, 420}, {630, 300}};
+        front.Fill(Smooth(FrontCap(Bangs::Swept, 380, 0)), kHair, 4);
+        CapDetails(front, Bangs::Swept);
+        front.Fill(Smooth(tail), kHair, 4);
+        Lock(front, Pt{662, 300}, Pt{690, 520}, Pt{684, 790}, 16, kTone.shadow, 0.75);
+        Lock(front, Pt{646, 320}, Pt{672, 520}, Pt{672, 720}, 10, kTone.highlight, 0.6);
+        Tie(front, 652, 262, "#7fb3d5");
+        Emit(a, "sidepony", back, front);
+    }
+    // 10 space buns.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(400, 150, 0, false)), kHair, 4);
+        BackDetails(back, 400, 150);
+        for (double x : {392.0, 608.0}) {
+            back.Fill(Circle(x, 96, 56), kHair, 4);
+            back.Stroke(Smooth({{x - 34, 86}, {x, 56}, {x + 30, 80}}, false), kTone.shadow, 3, 0.8);
+            back.FlatFill(Smooth({{x - 30, 74}, {x - 6, 58}, {x + 14, 62}, {x - 4, 70}}), kTone.highlight, 0, 0.9);
+        }
+        front.Fill(Smooth(FrontCap(Bangs::Parted, 380, 0)), kHair, 4);
+        CapDetails(front, Bangs::Parted);
+        SideStrands(front, 380, 0);
+        Emit(a, "spacebuns", back, front);
+    }
+    // 11 princess cut: long and straight, side locks cut square at the chin.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(1020, 190, 0, false)), kHair, 4);
+        BackDetails(back, 1020, 190);
+        front.Fill(Smooth(FrontCap(Bangs::Blunt, 420, 10)), kHair, 4);
+        CapDetails(front, Bangs::Blunt);
+        SideStrands(front, 420, 10);
+        Emit(a, "hime", back, front);
+    }
+    // 12 shoulder curls.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(620, 220, 22, false)), kHair, 4);
+        BackDetails(back, 620, 220);
+        for (int i = 0; i < 6; ++i) {
+            const double y = 420 + i * 40;
+            back.Fill(Circle(700 + (i % 2) * 16, y, 30), kHair, 3.5);
+            back.Fill(Circle(300 - (i % 2) * 16, y, 30), kHair, 3.5);
+        }
+        front.Fill(Smooth(FrontCap(Bangs::Wispy, 480, 20)), kHair, 4);
+        CapDetails(front, Bangs::Wispy);
+        for (double y : {360.0, 420.0, 470.0}) {
+            front.Fill(Circle(668, y, 24), kHair, 3.5);
+            front.Fill(Circle(332, y, 24), kHair, 3.5);
+        }
+        Emit(a, "curls", back, front);
+    }
+    // 13 one long braid over the shoulder.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(440, 156, 0, false)), kHair, 4);
+        BackDetails(back, 440, 156);
+        front.Fill(Smooth(FrontCap(Bangs::Parted, 400, 0)), kHair, 4);
+        CapDetails(front, Bangs::Parted);
+        Braid(front, 636, 380, 600, 900, 40);
+        Tie(front, 600, 920, "#f29bb5");
+        Emit(a, "longbraid", back, front);
+    }
+    // 14 layered medium cut with flicked ends.
+    {
+        Svg back = Canvas(), front = Canvas();
+        back.Fill(Smooth(BackShape(560, 196, 8, true)), kHair, 4);
+        BackDetails(back, 560, 196);
+        for (int side : {1, -1}) {
+            const Pts flick = {{500 + side * 180.0, 500}, {500 + side * 222.0, 560}, S(500 + side * 232.0, 600), {500 + side * 190.0, 580}};
+            back.Fill(Smooth(flick), kHair, 3.5);
+        }
+        front.Fill(Smooth(FrontCap(Bangs::Swept, 520, 14)), kHair, 4);
+        CapDetails(front, Bangs::Swept);
+        SideStrands(front, 520, 14);
+        Emit(a, "layered", back, front);
+    }
 }
 
 }  // namespace art
