@@ -1,6 +1,7 @@
 #include "tools/artgen/Doll.hpp"
 
 #include <cmath>
+#include <tuple>
 
 namespace art {
 
@@ -192,9 +193,12 @@ void Lights(Atelier& a) {
     }
     {  // 3 soap bubbles.
         Svg back = Canvas(), front = Canvas();
-        back.Def("<radialGradient id=\"aqua\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\"><stop offset=\"0\" stop-color=\"#d9f3ff\" stop-opacity=\"0.8\"/>"
-                 "<stop offset=\"1\" stop-color=\"#a8dcf5\" stop-opacity=\"0\"/></radialGradient>");
-        back.Raw("<ellipse cx=\"500\" cy=\"820\" rx=\"470\" ry=\"820\" fill=\"url(#aqua)\"/>");
+        // A few big pale bubbles drift behind the character; a glow over the whole canvas would
+        // weigh as much as the rest of the category.
+        for (const auto& [x, y, r] : {std::tuple{170.0, 520.0, 70.0}, {840.0, 980.0, 90.0}, {200.0, 1380.0, 60.0}}) {
+            back.Fill(Circle(x, y, r), "#d9f3ff", 0, 0.45);
+            back.Stroke(Circle(x, y, r), "#bfe6f7", 4, 0.7);
+        }
         const double xs[] = {150, 850, 230, 780, 110, 890, 300, 720, 200};
         const double ys[] = {320, 280, 720, 840, 1120, 1200, 1520, 1580, 560};
         for (int i = 0; i < 9; ++i) {
@@ -208,9 +212,9 @@ void Lights(Atelier& a) {
     }
     {  // 4 falling snowflakes.
         Svg back = Canvas(), front = Canvas();
-        back.Def("<radialGradient id=\"frost\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\"><stop offset=\"0\" stop-color=\"#eef4ff\" stop-opacity=\"0.85\"/>"
-                 "<stop offset=\"1\" stop-color=\"#c9d8f5\" stop-opacity=\"0\"/></radialGradient>");
-        back.Raw("<ellipse cx=\"500\" cy=\"820\" rx=\"480\" ry=\"820\" fill=\"url(#frost)\"/>");
+        // A drift of snow at the feet.
+        back.Fill(Smooth({{160, 1700}, {300, 1640}, {500, 1620}, {700, 1640}, {840, 1700}, {700, 1740}, {300, 1740}}), "#f4f7ff", 0, 0.9);
+        back.Stroke(Smooth({{180, 1696}, {320, 1646}, {500, 1628}, {680, 1646}, {820, 1696}}, false), "#c9d8f5", 4, 0.8);
         const double xs[] = {170, 830, 240, 770, 130, 870, 290, 720};
         const double ys[] = {300, 340, 780, 820, 1160, 1220, 1540, 1600};
         for (int i = 0; i < 8; ++i) {
