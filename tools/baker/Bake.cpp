@@ -121,6 +121,17 @@ private:
     void SaveCache();
     std::string FileKey(const fs::path& p);
     const BakedSprite* Lookup(const std::string& name);
+    struct Rendered {
+        std::once_flag once;
+        bool ok = false;
+        std::string error;
+        ImagePtr img;  // trimmed, before any recolour; dropped when its last piece is written
+        double x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0;
+        std::atomic<int> users{0};
+        int sharers = 0;  // pieces of this bake made from the same rendering
+    };
+    static std::string RenderKey(const PieceRec& p);
+    bool RenderTrimmed(const PieceRec& p, Rendered& r);
     bool Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error);
     bool Icon(const ItemRec& item, int px, const fs::path& outFile, Sprite& s, std::string& error);
     bool Model(const OnlineSet& set, const fs::path& outFile, Sprite& s, std::string& error);
@@ -135,7 +146,19 @@ private:
     std::map<std::string, std::string> spriteKeys_;
     std::set<std::string> names_;
     std::mutex lookupMutex_;
-    std::map<std::string, std::shared_ptr<BakedSprite>> loaded_;
+    struct LoadSlot {
+        std::once_flag once;
+        std::shared_ptr<BakedSprite> baked;
+    };
+    std::map<std::string, std::shared_ptr<LoadSlot>> loaded_;
+    std::mutex renderedMutex_;
+    std::map<std::string, std::shared_ptr<Rendered>> rendered_;
+    void Share(const PieceRec& p) {
+        auto& slot = rendered_[RenderKey(p)];
+        if (!slot) slot = std::make_shared<Rendered>();
+        ++slot->users;
+        ++slot->sharers;
+    }
 };
 
 std::string Baker::FileKey(const fs::path& p) {
@@ -161,13 +184,20 @@ void Baker::SaveCache() {
     WriteIfChanged(o_.out / ".bake" / "cache.json", json{{"recipe", kRecipe}, {"outputs", outputs}}.dump(1) + "\n");
 }
 
-bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error) {
+std::string Baker::RenderKey(const PieceRec& p) { return fmt::format("{}|{}|{}", p.svg, p.density, static_cast<int>(p.kind)); }
+
+// Colour variants of a piece share its SVG: it is measured, rendered and trimmed once, and each
+// variant recolours its own copy.
+bool Baker::RenderTrimmed(const PieceRec& p, Rendered& r) {
     const fs::path svg = o_.source / "art" / p.svg;
     const std::string who = fmt::format("piece {} ({})", p.id, p.svg);
     double cw = cat_.layout.cw, ch = cat_.layout.ch;
     if (p.kind == PieceRec::Scene) cw = cat_.layout.bgW, ch = cat_.layout.bgH;
     if (p.kind == PieceRec::Sticker) cw = cat_.layout.stickerW, ch = cat_.layout.stickerH;
+    r.cw = cw;
+    r.ch = ch;
     Rect region{0, 0, cw, ch};
+    std::string& error = r.error;
     if (p.kind != PieceRec::Scene) {
         Rect ink;
         if (!InkBounds(svg, ink, error)) {
@@ -191,16 +221,9 @@ bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::st
         error = who + ": " + error;
         return false;
     }
-    Recolour(img->Surface(), p.recolour);
-    s = Sprite{};
-    s.cw = cw;
-    s.ch = ch;
-    s.density = p.density;
-    s.remote = p.remote;
-    s.file = p.imgName + ".png";
     if (p.kind == PieceRec::Scene) {
-        s.w = cw;
-        s.h = ch;
+        r.w = cw;
+        r.h = ch;
     } else {
         PixelBox box = OpaqueBounds(img->Surface());
         if (box.Empty()) {
@@ -214,28 +237,79 @@ bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::st
         const int by1 = std::min(img->H(), (box.y + box.h + d - 1) / d * d);
         box = PixelBox{bx0, by0, bx1 - bx0, by1 - by0};
         img = Crop(img->Surface(), box);
-        s.x = region.x + bx0 / d;
-        s.y = region.y + by0 / d;
-        s.w = box.w / static_cast<double>(d);
-        s.h = box.h / static_cast<double>(d);
+        r.x = region.x + bx0 / d;
+        r.y = region.y + by0 / d;
+        r.w = box.w / static_cast<double>(d);
+        r.h = box.h / static_cast<double>(d);
     }
-    if (!WritePng(img->Surface(), outFile, error)) return false;
+    r.img = img;
     return true;
 }
 
+bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error) {
+    std::shared_ptr<Rendered> r;
+    {
+        std::lock_guard<std::mutex> lock(renderedMutex_);
+        auto& slot = rendered_[RenderKey(p)];
+        if (!slot) {
+            slot = std::make_shared<Rendered>();
+            slot->users = 1;
+            slot->sharers = 1;
+        }
+        r = slot;
+    }
+    std::call_once(r->once, [&] { r->ok = RenderTrimmed(p, *r); });
+    ImagePtr img;
+    if (r->ok) {
+        img = r->img;
+        // Another variant may still need the picture as it was rendered.
+        if (r->sharers > 1 || !p.recolour.Identity()) img = Crop(r->img->Surface(), PixelBox{0, 0, r->img->W(), r->img->H()});
+    }
+    if (--r->users == 0) {
+        std::lock_guard<std::mutex> lock(renderedMutex_);
+        r->img.reset();
+    }
+    if (!r->ok) {
+        error = r->error;
+        return false;
+    }
+    Recolour(img->Surface(), p.recolour);
+    s = Sprite{};
+    s.cw = r->cw;
+    s.ch = r->ch;
+    s.density = p.density;
+    s.remote = p.remote;
+    s.file = p.imgName + ".png";
+    s.x = r->x;
+    s.y = r->y;
+    s.w = r->w;
+    s.h = r->h;
+    return WritePng(img->Surface(), outFile, error);
+}
+
 const BakedSprite* Baker::Lookup(const std::string& name) {
-    std::lock_guard<std::mutex> lock(lookupMutex_);
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
-    auto sit = sprites_.find(name);
-    if (sit == sprites_.end()) return nullptr;
-    const Sprite& s = sit->second;
-    auto baked = std::make_shared<BakedSprite>();
-    baked->img = ReadPng(o_.out / (s.remote ? "remote" : "") / s.file);
-    baked->x = s.x;
-    baked->y = s.y;
-    baked->density = s.density;
-    if (!baked->img) return nullptr;
-    return (loaded_[name] = baked).get();
+    std::shared_ptr<LoadSlot> slot;
+    const Sprite* s = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex_);
+        auto sit = sprites_.find(name);
+        if (sit == sprites_.end()) return nullptr;
+        s = &sit->second;
+        auto& l = loaded_[name];
+        if (!l) l = std::make_shared<LoadSlot>();
+        slot = l;
+    }
+    // Decoded outside the lock: every icon job reads pieces, and one lock round the decoding
+    // would leave the other cores waiting.
+    std::call_once(slot->once, [&] {
+        auto baked = std::make_shared<BakedSprite>();
+        baked->img = ReadPng(o_.out / (s->remote ? "remote" : "") / s->file);
+        baked->x = s->x;
+        baked->y = s->y;
+        baked->density = s->density;
+        if (baked->img) slot->baked = baked;
+    });
+    return slot->baked.get();
 }
 
 ImagePtr Baker::IconImage(const ItemRec& item, int px, std::string& error) {
@@ -361,6 +435,7 @@ bool Baker::Plan1(std::string& error) {
         const fs::path out = o_.out / j.output;
         j.run = [this, p, out](Sprite& s, std::string& e) { return Piece(p, out, s, e); };
         phase1_.push_back(std::move(j));
+        Share(p);
     }
     std::set<std::string> masks;
     for (const ItemRec& i : cat_.items) {
@@ -378,6 +453,7 @@ bool Baker::Plan1(std::string& error) {
         const fs::path out = o_.out / j.output;
         j.run = [this, p, out](Sprite& s, std::string& e) { return Piece(p, out, s, e); };
         phase1_.push_back(std::move(j));
+        Share(p);
     }
     // The interface kit: plain pictures at their own size, with nine-slice borders from a sidecar.
     const fs::path ui = o_.source / "art" / "ui";

@@ -117,14 +117,21 @@ void Recolour(cairo_surface_t* s, const Hsv& hsv) {
     unsigned char* data = cairo_image_surface_get_data(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
+    // Cel-shaded art is long runs of one colour: the last pixel's answer is kept for the next.
+    uint32_t lastIn = 0, lastOut = 0;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x) {
             const uint32_t p = row[x];
+            if ((p >> 24) == 0) continue;
+            if (p == lastIn) {
+                row[x] = lastOut;
+                continue;
+            }
             unsigned char a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a == 0) continue;
             eng::RecolourPremultiplied(r, g, b, a, float(hsv.h), float(hsv.s), float(hsv.v));
-            row[x] = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+            lastIn = p;
+            lastOut = row[x] = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
         }
     }
     cairo_surface_mark_dirty(s);
