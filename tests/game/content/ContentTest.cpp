@@ -62,17 +62,17 @@ TEST(Content, BakedWardrobeIsConsistent) {
 
 TEST(Content, WardrobeMeetsItsCounts) {
     const ContentDocs d = Baked();
-    std::map<int, int> items;
-    for (const auto& r : d.dressConfig["data_cache"]) ++items[r["GoodsTy"].get<int>()];
-    EXPECT_GT(d.dressConfig["data_cache"].size(), 300u);
-    // Designs per category: one shop list each.
+    EXPECT_GE(d.dressConfig["data_cache"].size(), 520u);
+    EXPECT_GE(d.shopListConfig["data_cache"].size(), 260u);
+    // Designs per category: one shop list each. Every category a studio opens offers a real choice;
+    // the closed foreground stays empty.
     std::map<int, int> designs;
     for (const auto& r : d.shopListConfig["data_cache"]) ++designs[r["GoodsTy"].get<int>()];
-    const std::pair<int, int> minimum[] = {{3, 4},   {11, 8},  {4, 10}, {6, 6},  {5, 5},  {7, 8},  {10, 6}, {8, 4},
-                                           {22, 2},  {18, 4},  {12, 3}, {13, 3}, {14, 3}, {15, 2}, {19, 2}, {16, 3},
-                                           {9, 2},   {23, 2},  {20, 2}, {17, 3}, {2, 2},  {25, 6}, {28, 4}, {29, 3},
-                                           {27, 3},  {26, 5},  {24, 4}, {30, 6}, {1, 6},  {31, 12}};
-    for (const auto& [type, n] : minimum) EXPECT_GE(designs[type], n) << "category " << type;
+    for (const auto& t : d.typeConfig["data_cache"]) {
+        const int type = t["ID"];
+        if (t["IsOpen"].get<bool>()) EXPECT_GE(designs[type], 5) << "category " << type;
+        else if (type == 21) EXPECT_EQ(designs[type], 0) << "the foreground";
+    }
     int tuckable = 0;
     for (const auto& r : d.dressConfig["data_cache"])
         if (r["IsTrck"].get<bool>()) ++tuckable;
