@@ -677,6 +677,37 @@ bool LoadCatalogue(const fs::path& source, Catalogue& cat, std::string& error, b
         }
         inks[p.id] = ink;
     }
+    // The colour a colour swatch shows: the most common colour of the item's main piece as the
+    // character wears it, which on cel-shaded cloth is its base tone.
+    for (ItemRec& i : cat.items) {
+        const TypeRow* type = cat.Type(i.type);
+        if (!type || !type->colourful || i.effIndex < 0 || size_t(i.effIndex) >= i.pieces.size()) continue;
+        const PieceRec* p = cat.Piece(i.pieces[size_t(i.effIndex)]);
+        if (!p || p->kind != PieceRec::Doll || !inks.count(p->id)) continue;
+        ImagePtr img = RenderSvg(source / "art" / p->svg, inks[p->id], 0.25, error);
+        if (!img) {
+            error = fmt::format("piece {}: {}", p->id, error);
+            return false;
+        }
+        Recolour(img->Surface(), i.hue.Identity() ? p->recolour : i.hue);
+        cairo_surface_flush(img->Surface());
+        std::map<uint32_t, int> counts;
+        const unsigned char* data = cairo_image_surface_get_data(img->Surface());
+        const int stride = cairo_image_surface_get_stride(img->Surface());
+        for (int y = 0; y < img->H(); ++y)
+            for (int x = 0; x < img->W(); ++x) {
+                const uint32_t px = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                if ((px >> 24) == 255) ++counts[px & 0xffffff];
+            }
+        int best = 0;
+        for (const auto& [rgb, n] : counts)
+            if (n > best) {
+                best = n;
+                i.swatch[0] = int(rgb >> 16 & 255);
+                i.swatch[1] = int(rgb >> 8 & 255);
+                i.swatch[2] = int(rgb & 255);
+            }
+    }
     for (ItemRec& i : cat.items) {
         Rect b;
         const CategoryDef* def = cat.layout.Find(i.type);
