@@ -45,7 +45,7 @@ void Band(Svg& svg, double cx, double cy, double r, double width, double from, d
             inner.push_back(Pt{cx + std::sin(t) * (r - w), cy - std::cos(t) * (r - w)});
         }
         inner.front().sharp = inner.back().sharp = true;
-        svg.FlatFill(Smooth(Join(outer, Reverse(Pts(inner.begin() + 1, inner.end() - 1)))), kTone.highlight, 0, 0.95);
+        svg.FlatFill(Smooth(Join(outer, Reverse(Pts(inner.begin() + 1, inner.end() - 1)))), kTone.highlight, 0);
     }
 }
 
@@ -102,7 +102,7 @@ void CapDetails(Svg& svg, Bangs bangs) {
         const double side = (tip.x - 500) / 114;
         const Pt root{500 + (tip.x - 500) * 0.35, 118 + 6 * std::abs(side)};
         const Pt mid{tip.x + (tip.x - 500) * 0.08, (root.y + tip.y) / 2 + 4};
-        Lock(svg, root, mid, Pt{tip.x, tip.y - 6}, 16, kTone.shadow, 0.8);
+        Lock(svg, root, mid, Pt{tip.x, tip.y - 6}, 16, kTone.shadow);
     }
     Band(svg, 500, 300, 148, 12, -1.0, 1.0, 5);
     for (size_t i = 2; i + 1 < edge.size(); i += 4) {
@@ -117,9 +117,9 @@ void SideStrands(Svg& svg, double sideLen, double sideOut) {
     if (sideLen < 340) return;
     for (double dx : {0.0, 20.0}) {
         const Pts right = {{640 + dx * 0.5, 250}, {654 + sideOut * 0.6 + dx * 0.3, (250 + sideLen) / 2}, {646 + sideOut - dx * 0.4, sideLen - 22}};
-        Lock(svg, right[0], right[1], right[2], 12, kTone.shadow, 0.75);
+        Lock(svg, right[0], right[1], right[2], 12, kTone.shadow);
         const Pts left = Mirror(right);
-        Lock(svg, left[0], left[1], left[2], 12, kTone.shadow, 0.75);
+        Lock(svg, left[0], left[1], left[2], 12, kTone.shadow);
     }
 }
 
@@ -149,7 +149,7 @@ void BackDetails(Svg& svg, double length, double halfWidth = 170) {
         for (int side : {1, -1}) {
             const double x = 500 + side * halfWidth * f;
             Lock(svg, Pt{500 + side * halfWidth * f * 0.5, 190}, Pt{x + side * 6, (190 + length) / 2},
-                 Pt{x + side * halfWidth * 0.08, length - 14}, 18, kTone.shadow, 0.7);
+                 Pt{x + side * halfWidth * 0.08, length - 14}, 18, kTone.shadow);
         }
     }
     if (length > 600) {
@@ -313,8 +313,8 @@ void DrawHair(Atelier& a) {
         front.Fill(Smooth(FrontCap(Bangs::Swept, 380, 0)), kHair, 4);
         CapDetails(front, Bangs::Swept);
         front.Fill(Smooth(tail), kHair, 4);
-        Lock(front, Pt{662, 300}, Pt{690, 520}, Pt{684, 790}, 16, kTone.shadow, 0.75);
-        Lock(front, Pt{646, 320}, Pt{672, 520}, Pt{672, 720}, 10, kTone.highlight, 0.6);
+        Lock(front, Pt{662, 300}, Pt{690, 520}, Pt{684, 790}, 16, kTone.shadow);
+        Lock(front, Pt{646, 320}, Pt{672, 520}, Pt{672, 720}, 10, kTone.highlight);
         Tie(front, 652, 262, "#7fb3d5");
         Emit(a, "sidepony", back, front);
     }
