@@ -284,7 +284,23 @@ bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::st
     s.y = r->y;
     s.w = r->w;
     s.h = r->h;
-    return WritePng(img->Surface(), outFile, error);
+    if (!WritePng(img->Surface(), outFile, error)) return false;
+    // The icons are made from these pieces next: hand them the picture as it reads back from the
+    // file rather than decoding the file again.
+    auto baked = std::make_shared<BakedSprite>();
+    baked->img = AsReadBack(img->Surface());
+    baked->x = s.x;
+    baked->y = s.y;
+    baked->density = s.density;
+    std::shared_ptr<LoadSlot> slot;
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex_);
+        auto& l = loaded_[p.imgName];
+        if (!l) l = std::make_shared<LoadSlot>();
+        slot = l;
+    }
+    std::call_once(slot->once, [&] { slot->baked = baked; });
+    return true;
 }
 
 const BakedSprite* Baker::Lookup(const std::string& name) {
