@@ -57,6 +57,7 @@ void TgItem::DeclareBindings() {
     Bind("root/goRectType", goRectType);
     Bind("root/goRectType/imgLimLineH", imgLimLineH);
     Bind("root/goNormal/iconClip", iconClip);
+    Bind("root/goRectColor/swatch", imgSwatch);
     for (int i = 0; i < 3; ++i) {
         const std::string v = std::string("root/") + kVariants[i];
         Bind(kIconPaths[i], listImgIcon[i]);
@@ -233,9 +234,16 @@ void TgItem::OnFreshIcon() {
             break;
         }
         case CustomItemType::Normal:
-        case CustomItemType::RectBox:
             if (const DressData* item = Item()) {
                 if (imgIcon) imgIcon->color = item->IconColor.ToColor();
+                SetIcon(imgIcon.Get(), item->ImgIcon, false);
+            }
+            break;
+        case CustomItemType::RectBox:
+            // A colour choice reads as its colour: a disc of it, the garment small in front.
+            if (const DressData* item = Item()) {
+                if (imgSwatch) imgSwatch->color = item->IconColor.ToColor();
+                if (imgIcon) imgIcon->color = eng::Color::White();
                 SetIcon(imgIcon.Get(), item->ImgIcon, false);
             }
             break;

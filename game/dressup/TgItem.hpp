@@ -49,6 +49,8 @@ public:
     /// Rounds the item icon to the card: on for make-up, whose close-ups are opaque patches of skin.
     eng::Ref<eng::Mask> iconClip;
     std::array<eng::Ref<eng::Image>, 3> listImgIcon, listImgSelect, listImgLockIcon, listImgLimLine;
+    /// The colour disc of a colour swatch, tinted with the item's IconColor.
+    eng::Ref<eng::Image> imgSwatch;
     eng::Ref<eng::Node> goItem;
     eng::Ref<eng::Image> imgIcon, imgSelect, imgLockIcon, imgLimLine;
     std::shared_ptr<eng::Sprite> sprVideo, sprActity;

@@ -86,6 +86,50 @@ void Hats(Atelier& a) {
         a.Piece("Hat", "cap", 1, s);
         a.Mask("Hat", "cap", HatMask({{330, 206}, {420, 196}, {500, 194}, {580, 196}, {670, 206}}));
     }
+    {  // 5 cloche with a flower at the side.
+        const std::string c = "#b497e0";
+        Svg s = Canvas();
+        s.Fill(Smooth({S(332, 214), {340, 120}, {410, 62}, {500, 52}, {590, 62}, {660, 120}, S(668, 214), {600, 196}, {500, 192}, {400, 196}}), c);
+        s.Fill(Smooth({S(338, 176), {500, 166}, S(662, 176), S(664, 196), {500, 188}, S(336, 196)}), Shade(c, 0.78), 3);
+        for (int k = 0; k < 5; ++k) {
+            const double ang = k * 2 * M_PI / 5;
+            s.Fill(Circle(612 + std::cos(ang) * 14, 176 + std::sin(ang) * 14, 11), "#fbe3ec", 2.5);
+        }
+        s.Fill(Circle(612, 176, 8), "#f6c35c", 2);
+        a.Piece("Hat", "cloche", 1, s);
+        a.Mask("Hat", "cloche", HatMask({{320, 216}, {420, 200}, {500, 196}, {580, 200}, {680, 216}}));
+    }
+    {  // 6 big ribbon bow on the crown.
+        const std::string c = "#ef6f8e";
+        Svg s = Canvas();
+        s.Fill(Smooth({S(500, 96), {420, 40}, {380, 60}, {384, 130}, {430, 140}}), c);
+        s.Fill(Smooth({S(500, 96), {580, 40}, {620, 60}, {616, 130}, {570, 140}}), c);
+        s.Stroke(Smooth({{416, 70}, {440, 100}, {470, 106}}, false), Shade(c, 0.75), 3);
+        s.Stroke(Smooth({{584, 70}, {560, 100}, {530, 106}}, false), Shade(c, 0.75), 3);
+        s.Fill(Smooth({S(482, 78), S(518, 78), S(522, 116), S(478, 116)}), Shade(c, 0.85), 3);
+        a.Piece("Hat", "ribbonbow", 1, s);
+        a.Mask("Hat", "ribbonbow", HatMask({{300, 0}, {700, 0}}));
+    }
+    {  // 7 cat-ear headband.
+        const std::string c = "#3a3344";
+        Svg s = Canvas();
+        s.Stroke(Smooth({{354, 210}, {380, 130}, {500, 96}, {620, 130}, {646, 210}}, false), c, 12);
+        for (int side : {1, -1}) {
+            const double x = 500 + side * 96;
+            s.Fill(Smooth({S(x - 40 * side, 120), S(x + 6 * side, 40), S(x + 40 * side, 132)}), c);
+            s.Fill(Smooth({S(x - 26 * side, 118), S(x + 4 * side, 62), S(x + 26 * side, 124)}), "#f3a6be", 0);
+        }
+        a.Piece("Hat", "catears", 1, s);
+        a.Mask("Hat", "catears", HatMask({{300, 0}, {700, 0}}));
+    }
+    {  // 8 little crown, worn on the crown of the head.
+        const std::string c = "#f2d479";
+        Svg s = Canvas();
+        s.Fill(Poly({{430, 130}, {424, 66}, {456, 96}, {478, 50}, {500, 90}, {522, 50}, {544, 96}, {576, 66}, {570, 130}}), c);
+        for (double x : {456.0, 500.0, 544.0}) s.Fill(Circle(x, 116, 7), "#e0607e", 2);
+        a.Piece("Hat", "tiara", 1, s);
+        a.Mask("Hat", "tiara", HatMask({{300, 0}, {700, 0}}));
+    }
 }
 
 void Glasses(Atelier& a) {
@@ -127,6 +171,45 @@ void Glasses(Atelier& a) {
         s.Stroke(Smooth({{508, y - 12}, {500, y - 18}, {492, y - 12}}, false), c, 5);
         a.Piece("Glasses", "hearts", 0, s);
     }
+    {  // 3 square frames.
+        const std::string c = "#3a3344";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            const std::string lens = Smooth({S(506, y - 30), S(604, y - 30), S(602, y + 28), S(508, y + 28)});
+            v.Fill(lens, "#ffffff", 0, 0.2);
+            v.Stroke(lens, c, 7);
+            v.Stroke(Smooth({{604, y - 22}, {624, y - 18}, {636, y - 12}}, false), c, 5);
+        });
+        s.Stroke(Smooth({{494, y - 12}, {500, y - 16}, {506, y - 12}}, false), c, 5);
+        a.Piece("Glasses", "square", 0, s);
+    }
+    {  // 4 star-shaped party glasses.
+        const std::string c = "#f6c35c";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            const double cx = 500 + kEyeDx;
+            Pts star;
+            for (int k = 0; k < 10; ++k) {
+                const double ang = -M_PI / 2 + k * M_PI / 5, r = (k % 2) ? 26 : 56;
+                star.push_back(Pt{cx + std::cos(ang) * r, y + 6 + std::sin(ang) * r, true});
+            }
+            v.Fill(Poly(star), "#ff9ec2", 0, 0.55);
+            v.Stroke(Poly(star), c, 6);
+        });
+        s.Stroke(Smooth({{492, y - 6}, {500, y - 12}, {508, y - 6}}, false), c, 5);
+        a.Piece("Glasses", "stars", 0, s);
+    }
+    {  // 5 half-rim reading glasses.
+        const std::string c = "#b05a6a";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Ellipse(500 + kEyeDx, y + 4, 46, 30), "#ffffff", 0, 0.18);
+            v.Stroke(Smooth({{508, y - 6}, {530, y - 24}, {578, y - 26}, {600, y - 6}}, false), c, 7);
+            v.Stroke(Smooth({{600, y - 12}, {624, y - 12}, {636, y - 8}}, false), c, 5);
+        });
+        s.Stroke(Smooth({{492, y - 10}, {500, y - 16}, {508, y - 10}}, false), c, 5);
+        a.Piece("Glasses", "halfrim", 0, s);
+    }
 }
 
 void Necklaces(Atelier& a) {
@@ -151,6 +234,33 @@ void Necklaces(Atelier& a) {
         s.Fill(Smooth({S(472, 440), {500, 446}, S(528, 440), S(530, 458), {500, 464}, S(470, 458)}), "#5a4fa0", 3);
         s.Fill(Star4(500, 478, 12), "#f2d479", 2);
         a.Piece("Necklace", "choker", 0, s);
+    }
+    {  // 4 daisy chain.
+        Svg s = Canvas();
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0, ang = M_PI * (0.1 + 0.8 * t);
+            const double x = 500 - std::cos(ang) * 50, y = 488 + std::sin(ang) * 60;
+            for (int k = 0; k < 5; ++k) s.Fill(Circle(x + std::cos(k * 1.2566) * 7, y + std::sin(k * 1.2566) * 7, 5.5), "#fbfbff", 1.5);
+            s.Fill(Circle(x, y, 4), "#f6c35c", 0);
+        }
+        a.Piece("Necklace", "daisies", 0, s);
+    }
+    {  // 5 long chain with a star pendant.
+        Svg s = Canvas();
+        s.Stroke(Smooth({{466, 482}, {474, 560}, {500, 620}, {526, 560}, {534, 482}}, false), "#d9b45a", 3);
+        s.Fill(Star4(500, 640, 22), "#f2d479", 2.5);
+        s.Fill(Circle(500, 640, 5), "#ffffff", 0, 0.8);
+        a.Piece("Necklace", "starpendant", 0, s);
+    }
+    {  // 6 ribbon tie with a bell.
+        const std::string c = "#e0607e";
+        Svg s = Canvas();
+        s.Fill(Smooth({S(468, 446), {500, 452}, S(532, 446), S(532, 462), {500, 468}, S(468, 462)}), c, 3);
+        s.Fill(Smooth({S(500, 462), {476, 446}, {470, 480}}), c, 2.5);
+        s.Fill(Smooth({S(500, 462), {524, 446}, {530, 480}}), c, 2.5);
+        s.Fill(Circle(500, 484, 12), "#f2d479", 2.5);
+        s.Stroke(Poly({{490, 488}, {510, 488}}, false), "#a07a2a", 2);
+        a.Piece("Necklace", "bell", 0, s);
     }
 }
 
@@ -177,6 +287,33 @@ void Earrings(Atelier& a) {
         });
         a.Piece("Earrings", "drops", 0, s);
     }
+    {  // 4 cherries.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Stroke(Smooth({{640, 344}, {636, 362}, {628, 376}}, false), "#5a8a4a", 2.5);
+            v.Stroke(Smooth({{640, 344}, {646, 362}, {652, 374}}, false), "#5a8a4a", 2.5);
+            v.Fill(Circle(628, 382, 8), "#d8304a", 2);
+            v.Fill(Circle(652, 380, 8), "#d8304a", 2);
+        });
+        a.Piece("Earrings", "cherries", 0, s);
+    }
+    {  // 5 tassels.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Circle(640, 346, 5), "#f2d479", 2);
+            v.Fill(Smooth({S(634, 352), S(646, 352), S(652, 404), S(628, 404)}), "#5fb8a8", 2);
+            for (double x : {634.0, 640.0, 646.0}) v.Stroke(Poly({{x, 364}, {x + (x - 640) * 0.4, 400}}, false), "#3f8a7c", 1.5);
+        });
+        a.Piece("Earrings", "tassels", 0, s);
+    }
+    {  // 6 crescent moons.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Stroke(Poly({{640, 344}, {640, 356}}, false), "#d9b45a", 2);
+            v.Fill(Smooth({{640, 356}, {660, 372}, {652, 396}, {632, 402}, {646, 388}, {648, 370}}), "#f2d479", 2);
+        });
+        a.Piece("Earrings", "moons", 0, s);
+    }
 }
 
 void Bracelets(Atelier& a) {
@@ -196,6 +333,32 @@ void Bracelets(Atelier& a) {
             v.Fill(Heart(wx + 4, 938, 16), "#e0555f", 2);
         });
         a.Piece("Bracelet", "bangle", 0, s);
+    }
+    {  // 2 friendship band, braided in three colours.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth({S(wx - 24, 910), {wx, 916}, S(wx + 24, 910), S(wx + 24, 924), {wx, 930}, S(wx - 24, 924)}), "#7fb3d5", 2.5);
+            for (int i = 0; i < 6; ++i) v.Stroke(Poly({{wx - 20 + i * 8, 912}, {wx - 14 + i * 8, 926}}, false), i % 2 ? "#f28aa0" : "#f6c35c", 3);
+        });
+        a.Piece("Bracelet", "braided", 0, s);
+    }
+    {  // 3 pearl cuff.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            for (int row = 0; row < 2; ++row)
+                for (int i = 0; i < 6; ++i) v.Fill(Circle(wx - 18 + i * 7.2, 910 + row * 11, 5), "#f7f1ea", 1.5);
+        });
+        a.Piece("Bracelet", "pearlcuff", 0, s);
+    }
+    {  // 4 watch.
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth({S(wx - 24, 910), {wx, 914}, S(wx + 24, 910), S(wx + 24, 922), {wx, 926}, S(wx - 24, 922)}), "#e58fa6", 2.5);
+            v.Fill(Circle(wx, 918, 12), "#fbfbff", 2.5);
+            v.Stroke(Poly({{wx, 918}, {wx, 910}}, false), "#3a3344", 1.5);
+            v.Stroke(Poly({{wx, 918}, {wx + 6, 918}}, false), "#3a3344", 1.5);
+        });
+        a.Piece("Bracelet", "watch", 0, s);
     }
 }
 
@@ -222,6 +385,33 @@ void Belts(Atelier& a) {
         s.Fill(Smooth({{bx + 6, by + 6}, {bx + 30, by + 76}, {bx + 10, by + 78}}), c, 3);
         s.Fill(Circle(bx, by, 10), Shade(c, 0.85), 3);
         a.Piece("Belt", "sash", 0, s);
+    }
+    {  // 3 chain belt with little coins.
+        Svg s = Canvas();
+        s.Stroke(Smooth({{1000 - TorsoX(y) - 14, y + 6}, {500, y + 20}, {TorsoX(y) + 14, y + 6}}, false), "#d9b45a", 4);
+        for (double x = 400; x <= 600; x += 33) s.Fill(Circle(x, y + 20 - std::abs(x - 500) * 0.14 + 10, 7), "#f2d479", 2);
+        a.Piece("Belt", "coins", 0, s);
+    }
+    {  // 4 wide corset belt with laces.
+        const std::string c = "#3a3344";
+        Svg s = Canvas();
+        band(s, 56, c);
+        for (int i = 0; i < 4; ++i) {
+            const double yy = y + 10 + i * 12;
+            s.Stroke(Poly({{488, yy}, {512, yy + 10}}, false), "#f4f1f6", 2.5);
+            s.Stroke(Poly({{512, yy}, {488, yy + 10}}, false), "#f4f1f6", 2.5);
+        }
+        a.Piece("Belt", "corset", 0, s);
+    }
+    {  // 5 braided cord with tassels.
+        const std::string c = "#e8b04a";
+        Svg s = Canvas();
+        band(s, 12, c);
+        for (double x : {548.0, 566.0}) {
+            s.Stroke(Smooth({{x - 10, y + 10}, {x, y + 50}, {x - 4, y + 80}}, false), c, 4);
+            s.Fill(Smooth({S(x - 12, y + 78), S(x + 4, y + 78), S(x + 8, y + 112), S(x - 16, y + 112)}), Shade(c, 0.9), 2);
+        }
+        a.Piece("Belt", "cord", 0, s);
     }
 }
 
@@ -251,6 +441,31 @@ void Bags(Atelier& a) {
         s.Fill(Ellipse(646, 904, 10, 7), "#ffffff", 0, 0.6);
         a.Piece("Bag", "heart", 0, s);
     }
+    {  // 4 backpack straps over the shoulders, the pack peeking out beside the body.
+        const std::string c = "#f2a0b8";
+        Svg s = Canvas();
+        s.Fill(Smooth({S(640, 560), S(700, 566), S(712, 760), S(650, 770)}), c);
+        s.Fill(Smooth({S(646, 660), S(706, 664), S(708, 730), S(652, 736)}), Shade(c, 0.9), 3);
+        for (double x : {560.0, 440.0}) s.Stroke(Smooth({{x, 496}, {x + (x - 500) * 0.2, 600}, {x + (x - 500) * 0.25, 720}}, false), Shade(c, 0.8), 12);
+        a.Piece("Bag", "backpack", 0, s);
+    }
+    {  // 5 round straw basket bag in the hand.
+        const std::string c = "#e6c27a";
+        Svg s = Canvas();
+        s.Stroke(Smooth({{650, 1010}, {686, 950}, {722, 1010}}, false), Shade(c, 0.7), 7);
+        s.Fill(Circle(686, 1070, 64), c);
+        for (double r : {22.0, 42.0}) s.Stroke(Circle(686, 1070, r), Shade(c, 0.82), 2.5);
+        s.Fill(Smooth({{660, 1030}, {686, 1046}, {712, 1030}, {700, 1056}, {672, 1056}}), "#e0607e", 2.5);
+        a.Piece("Bag", "basket", 0, s);
+    }
+    {  // 6 star clutch held at the side.
+        const std::string c = "#8fb5f0";
+        Svg s = Canvas();
+        s.Fill(Smooth({S(640, 1000), S(740, 1000), S(744, 1060), S(636, 1060)}), c);
+        s.Fill(Smooth({S(640, 1000), S(740, 1000), {690, 1036}}), Shade(c, 0.88), 3);
+        s.Fill(Star4(690, 1036, 12), "#fff1b8", 2);
+        a.Piece("Bag", "clutch", 0, s);
+    }
 }
 
 // Gloves and over-sleeves follow the arms, from `top` down (to the fingertips for gloves).
@@ -274,6 +489,7 @@ void Gloves(Atelier& a) {
     {  // 1 short lace gloves.
         const std::string c = "#f7d1dc";
         Svg s = Canvas();
+        s.Shine(false);  // one variant is white
         Pair(s, [&](Svg& v) {
             v.Fill(Smooth(ArmPiece(900, 930, 4, true)), c);
             Pts lace;
@@ -291,6 +507,36 @@ void Gloves(Atelier& a) {
             v.Stroke(Smooth({{ArmOuterX(740) - 2, 740}, {ArmOuterX(880) - 2, 880}}, false), Shade(c, 1.3, 0.6), 4, 0.6);
         });
         a.Piece("Gloves", "opera", 0, s);
+    }
+    {  // 3 fingerless knit mitts.
+        const std::string c = "#9fc79a";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth(ArmPiece(860, 990, 6, false)), c);
+            for (double yy = 870; yy < 980; yy += 16) v.Stroke(Poly({{ArmInnerX(yy) - 4, yy}, {ArmOuterX(yy) + 4, yy}}, false), Shade(c, 0.8), 2);
+        });
+        a.Piece("Gloves", "mitts", 0, s);
+    }
+    {  // 4 satin wrist gloves with a bow.
+        const std::string c = "#fbe3ec";
+        Svg s = Canvas();
+        s.Shine(false);
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth(ArmPiece(880, 930, 5, true)), c);
+            v.Fill(Smooth({{ArmOuterX(890), 890}, {ArmOuterX(890) + 20, 878}, {ArmOuterX(890) + 20, 902}}), "#e0607e", 2);
+            v.Fill(Smooth({{ArmOuterX(890), 890}, {ArmOuterX(890) - 20, 878}, {ArmOuterX(890) - 20, 902}}), "#e0607e", 2);
+        });
+        a.Piece("Gloves", "satin", 0, s);
+    }
+    {  // 5 paw mittens.
+        const std::string c = "#f6d5e2";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth(ArmPiece(880, 930, 8, true)), c);
+            v.Fill(Ellipse(690, 1004, 12, 9), "#f08fb0", 0);
+            for (double dx : {-12.0, 0.0, 12.0}) v.Fill(Circle(690 + dx, 984 - std::abs(dx) * 0.3, 4), "#f08fb0", 0);
+        });
+        a.Piece("Gloves", "paws", 0, s);
     }
 }
 
@@ -317,6 +563,36 @@ void Oversleeves(Atelier& a) {
                        "#ffffff", 0, 0.9);
         });
         a.Piece("Oversleeve", "warmers", 0, s);
+    }
+    {  // 3 sheer bell sleeves from the elbow.
+        const std::string c = "#b8d8f0";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            const Pts bell = {S(ArmOuterX(720) + 6, 720), {ArmOuterX(850) + 30, 850}, S(ArmOuterX(930) + 46, 940), {ArmInnerX(930) - 10, 960},
+                              S(ArmInnerX(930) - 40, 944), {ArmInnerX(840) - 20, 840}, S(ArmInnerX(720) - 6, 724)};
+            v.Fill(Smooth(bell), c, 3, 0.8);
+            v.Stroke(Smooth({{ArmOuterX(930) + 40, 936}, {ArmInnerX(930) - 12, 956}, {ArmInnerX(930) - 36, 940}}, false), "#fbfbff", 4);
+        });
+        a.Piece("Oversleeve", "bells", 0, s);
+    }
+    {  // 4 puffed ribbon armbands.
+        const std::string c = "#f6c35c";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            v.Fill(Smooth(ArmPiece(640, 676, 10, false)), c);
+            v.Fill(Smooth({{ArmOuterX(660) + 8, 658}, {ArmOuterX(660) + 34, 640}, {ArmOuterX(660) + 34, 676}}), Shade(c, 0.9), 2.5);
+        });
+        a.Piece("Oversleeve", "armbands", 0, s);
+    }
+    {  // 5 star-print gauntlets.
+        const std::string c = "#6a4fc2";
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            const std::string g = Smooth(ArmPiece(760, 930, 8, false));
+            v.Fill(g, c);
+            PrintOn(v, g, Print::Stars, "#fff1b8", 0.5);
+        });
+        a.Piece("Oversleeve", "gauntlets", 0, s);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace art {
 
 namespace {
@@ -62,17 +64,39 @@ void Head(Atelier& a, const Skin& s) {
     a.Piece("Body", s.design, 1, svg);
 }
 
-// Shown only in make-up mode, when hair and clothes are hidden: a towel turban and a robe, the
-// look of a vanity table rather than a bare doll.
+// Shown only in make-up mode, when hair and clothes are hidden: the hair combed back under a wide
+// hair band, off the face, and a robe: the look of a vanity table rather than a bare doll.
 void MakeUpWear(Atelier& a) {
+    const std::string hair = "#8a5a3c", band = "#f49ab8";
+    const Tones tone = CelTones(hair);
     Svg cap = Canvas();
-    const Pts turban = MirrorLoop({{500, 64}, {576, 70}, {636, 104}, {672, 170}, {668, 240}, {646, 266},
-                                   {616, 238}, {566, 214}, {500, 208}});
-    cap.Fill(Smooth(turban), "#fbeef3", 4);
-    cap.Stroke(Smooth({{360, 200}, {430, 150}, {520, 120}, {610, 118}}, false), "#f0c9d8", 5);
-    cap.Stroke(Smooth({{344, 170}, {420, 112}, {540, 88}, {630, 100}}, false), "#f0c9d8", 5);
-    cap.Fill(Smooth({{470, 78}, {500, 40}, {540, 52}, {548, 86}, {512, 100}}), "#fbeef3", 4);
-    cap.Stroke(Smooth({{488, 70}, {512, 58}, {530, 70}}, false), "#f0c9d8", 4);
+    // The hair mass over the crown, its hairline a soft curve above the brows.
+    const Pts mass = MirrorLoop({{500, 88}, {580, 94}, {640, 130}, {672, 190}, {676, 262}, {660, 300}, {640, 276}, {630, 236},
+                                 {600, 212}, {552, 202}, {500, 206}});
+    cap.Fill(Smooth(mass), hair, 4);
+    // Combed back: strands from the hairline sweep up and over to the crown.
+    for (double x : {420.0, 460.0, 500.0, 540.0, 580.0}) {
+        const double base = 206 + std::abs(x - 500) * 0.06;
+        cap.Stroke(Smooth({{x, base - 4}, {x + (x - 500) * 0.25, 150}, {500 + (x - 500) * 0.5, 100}}, false), tone.shadow, 3, 0.85);
+    }
+    for (int side : {1, -1}) {
+        cap.Stroke(Smooth({{500 + side * 150.0, 270}, {500 + side * 160.0, 200}, {500 + side * 120.0, 130}}, false), tone.shadow, 3, 0.85);
+    }
+    cap.FlatFill(Smooth({{430, 126}, {470, 108}, {530, 106}, {574, 120}, {566, 130}, {530, 120}, {470, 122}, {438, 136}}), tone.highlight, 0, 0.9);
+    // The band across the head, a bow at the side.
+    const Pts top = {{340, 226}, {380, 168}, {440, 140}, {500, 134}, {560, 140}, {620, 168}, {660, 226}};
+    Pts ribbon = top;
+    for (auto it = top.rbegin(); it != top.rend(); ++it) ribbon.push_back(Pt{500 + (it->x - 500) * 1.02, it->y + 34});
+    ribbon.front().sharp = true;
+    ribbon[top.size() - 1].sharp = true;
+    ribbon[top.size()].sharp = true;
+    ribbon.back().sharp = true;
+    cap.Fill(Smooth(ribbon), band, 4);
+    cap.Stroke(Smooth({{372, 206}, {440, 166}, {500, 158}, {560, 166}, {628, 206}}, false), Shade(band, 1.1, 0.5), 3, 0.8);
+    const double bx = 628, by = 170;
+    cap.Fill(Smooth({S(bx, by), {bx + 44, by - 40}, {bx + 56, by + 10}}), band, 3.5);
+    cap.Fill(Smooth({S(bx, by), {bx - 26, by - 50}, {bx - 46, by - 8}}), band, 3.5);
+    cap.Fill(Circle(bx, by, 13), Shade(band, 0.85), 3);
     a.Piece("Body", "makeup", 2, cap);
 
     Svg robe = Canvas();
@@ -94,6 +118,7 @@ void DrawBodies(Atelier& a) {
         {"honey", "#f0c39e", "#e39a82", false},
         {"cocoa", "#a9704d", "#8a4f3a", false},
         {"porcelain", "#fff0ec", "#f8b9c8", true},
+        {"almond", "#d9a27a", "#c47f66", false},
     };
     for (const Skin& s : skins) {
         Figure(a, s);

@@ -42,6 +42,77 @@ void EmitSkirt(Atelier& a, const char* name, const Pts& right, Svg& back, Svg& f
     a.Mask("Skirts", name, MaskWithHole(TuckHole(kSkirtWaist, right)));
 }
 
+enum class Hemline { Plain, Scallop, Frill, Lace };
+
+struct SkirtSpec {
+    const char* name;
+    std::string c;
+    double hemY, hemHalf, dip;
+    Print print = Print::None;
+    std::string ink = "#fbfbff";
+    Hemline hem = Hemline::Plain;
+    int pleats = 0;  // pressed pleats fanning from the waist
+};
+
+// The later skirts share one cut, told apart by length, flare, pleats, hem and print.
+void CutSkirt(Atelier& a, const SkirtSpec& s) {
+    const Pts r = SkirtRight(kSkirtWaist, s.hemY, s.hemHalf, 10, s.dip);
+    Svg back = Canvas(), front = Canvas();
+    back.Fill(Smooth(MirrorLoop(SkirtRight(kSkirtWaist, s.hemY + 6, s.hemHalf - 6, 6, s.dip * 0.5))), Shade(s.c, 0.72), 4);
+    const std::string body = Smooth(MirrorLoop(r));
+    front.Fill(body, s.c);
+    PrintOn(front, body, s.print, s.ink);
+    for (int i = -s.pleats; i <= s.pleats; ++i) {
+        if (i == 0 && s.pleats == 0) continue;
+        const double t = s.pleats ? double(i) / s.pleats : 0;
+        front.Stroke(Poly({{500 + t * 60, kSkirtWaist + 26}, {500 + t * (s.hemHalf - 16), s.hemY + s.dip * (1 - std::abs(t)) - 4}}, false),
+                     Shade(s.c, 0.74), 3);
+    }
+    // Folds where the cloth falls from the hips.
+    if (s.pleats == 0) {
+        for (double f : {0.45, -0.45}) {
+            front.Stroke(Smooth({{500 + f * 90, kSkirtWaist + 60}, {500 + f * s.hemHalf * 0.9, (kSkirtWaist + s.hemY) / 2 + 30},
+                                 {500 + f * s.hemHalf * 1.1, s.hemY - 6}}, false),
+                         Shade(s.c, 0.8), 3);
+        }
+    }
+    const double hx = s.hemHalf;
+    switch (s.hem) {
+    case Hemline::Plain: break;
+    case Hemline::Scallop:
+        for (int i = 0; i < 10; ++i) {
+            const double x = 500 - hx + 10 + (2 * hx - 20) * (i + 0.5) / 10;
+            const double y = s.hemY + s.dip * (1 - std::abs(x - 500) / hx);
+            front.Fill(Ellipse(x, y, (2 * hx - 20) / 20 + 2, 12), Shade(s.c, 1.08, 0.7), 3);
+        }
+        break;
+    case Hemline::Frill: {
+        Pts fr;
+        for (int i = 0; i <= 20; ++i) {
+            const double x = 500 + hx + 12 - (2 * hx + 24) * i / 20.0;
+            const double y = s.hemY + s.dip * (1 - std::abs(x - 500) / (hx + 12)) + ((i % 2) ? 18 : 28);
+            fr.push_back(Pt{x, y});
+        }
+        Pts band = {{500 + hx - 8, s.hemY - 22}};
+        band = Join(band, fr);
+        band.push_back(Pt{500 - hx + 8, s.hemY - 22});
+        band.push_back(Pt{500, s.hemY + s.dip - 20});
+        front.Fill(Smooth(band), Shade(s.c, 1.06, 0.8), 3.5);
+        break;
+    }
+    case Hemline::Lace:
+        for (int i = 0; i < 14; ++i) {
+            const double x = 500 - hx + 12 + (2 * hx - 24) * (i + 0.5) / 14;
+            const double y = s.hemY + s.dip * (1 - std::abs(x - 500) / hx) + 4;
+            front.FlatFill(Circle(x, y, 9), "#fbfbff", 2.5);
+            front.FlatFill(Circle(x, y, 3.5), Shade(s.c, 0.85), 0);
+        }
+        break;
+    }
+    Waistband(front, kSkirtWaist, 22, 6, Shade(s.c, 0.88));
+    EmitSkirt(a, s.name, r, back, front);
+}
+
 void Skirts(Atelier& a) {
     // 1 pleated mini.
     {
@@ -141,6 +212,15 @@ void Skirts(Atelier& a) {
         Waistband(front, kSkirtWaist, 22, 6, Shade(c, 0.85));
         EmitSkirt(a, "maxi", r, back, front);
     }
+    const SkirtSpec cuts[] = {
+        {"tartan", "#c8484f", 1010, 170, 8, Print::Checks, "#2f3f6a", Hemline::Plain, 4},
+        {"dotmini", "#f4b6c6", 1000, 180, 8, Print::Dots, "#fbfbff", Hemline::Frill},
+        {"scallop", "#9fd6c8", 1060, 186, 10, Print::None, "#fbfbff", Hemline::Scallop},
+        {"pencil", "#3f4f7a", 1170, 120, 4, Print::Pinstripes, "#dfe6f5"},
+        {"lacemidi", "#f6dfb4", 1240, 214, 14, Print::None, "#fbfbff", Hemline::Lace},
+        {"heartskirt", "#e57b9a", 1040, 196, 8, Print::Hearts, "#fbfbff", Hemline::Plain, 3},
+    };
+    for (const SkirtSpec& s : cuts) CutSkirt(a, s);
 }
 
 // ---- Pants: layer 0 the hips (waist to just below the crotch), layer 1 the legs ------------------
@@ -173,6 +253,48 @@ void Hips(PantsParts& p, const std::string& c, double ease, double bottom = 1006
     Pts r = {{500, kPantsWaist}, {TorsoX(kPantsWaist) + ease, kPantsWaist, true}, {TorsoX(850) + ease, 850},
              {TorsoX(kHipY) + ease, kHipY}, {LegOuterX(bottom) + ease, bottom, true}, {506, bottom}, {500, bottom - 10}};
     p.hips.Fill(Smooth(MirrorLoop(r)), c);
+}
+
+struct PantsSpec {
+    const char* name;
+    std::string c;
+    double ease, hem, flare;
+    Print print = Print::None;
+    std::string ink = "#fbfbff";
+    bool cuffs = false;
+    bool bib = false;  // dungarees: a bib and straps over the top
+};
+
+void CutPants(Atelier& a, const PantsSpec& s) {
+    PantsParts p;
+    Hips(p, s.c, s.ease);
+    Waistband(p.hips, kPantsWaist, 22, s.ease, Shade(s.c, 0.88));
+    p.hips.Stroke(Smooth({{500, 816}, {504, 900}, {500, 960}}, false), Shade(s.c, 0.76), 3);
+    for (bool m : {false, true}) Leg(p.legs, 950, s.hem, s.ease, s.flare, s.c, m);
+    const Pts leg = LegRight(950, s.hem, s.ease, s.flare);
+    PrintOn(p.legs, Smooth(leg) + Smooth(Mirror(leg)), s.print, s.ink);
+    for (double side : {1.0, -1.0}) {
+        auto X = [&](double x) { return side > 0 ? x : 1000 - x; };
+        // The knee fold and, on long legs, a break over the shoe.
+        if (s.hem > 1300)
+            p.legs.Stroke(Smooth({{X(LegInnerX(1230) - s.ease + 10), 1224}, {X(LegInnerX(1250) + 16), 1240}}, false), Shade(s.c, 0.78), 2.5);
+        if (s.cuffs) {
+            const Pts cuff = {{X(LegOuterX(s.hem - 26) + s.ease + s.flare + 3), s.hem - 26}, S(X(LegOuterX(s.hem) + s.ease + s.flare + 7), s.hem),
+                              S(X(LegInnerX(s.hem) - s.ease - s.flare * 0.6), s.hem + 4),
+                              {X(LegInnerX(s.hem - 26) - s.ease - s.flare * 0.6 + 2), s.hem - 22}};
+            p.legs.Fill(Smooth(cuff), Shade(s.c, 0.9), 3.5);
+        }
+    }
+    if (s.bib) {
+        const std::string bib = Smooth({S(440, kPantsWaist + 4), S(446, 640), S(554, 640), S(560, kPantsWaist + 4)});
+        p.hips.Fill(bib, s.c);
+        p.hips.Fill(Smooth({S(470, 680), S(530, 680), S(528, 730), {500, 738}, S(472, 730)}), Shade(s.c, 0.9), 3);
+        for (double x : {452.0, 548.0}) {
+            p.hips.Stroke(Smooth({{x, 646}, {x + (x - 500) * 0.6, 560}, {x + (x - 500) * 1.2, 500}}, false), s.c, 16);
+            p.hips.Fill(Circle(x, 654, 7), "#d9b45a", 2);
+        }
+    }
+    EmitPants(a, s.name, p, s.ease);
 }
 
 void Pants(Atelier& a) {
@@ -248,6 +370,14 @@ void Pants(Atelier& a) {
         }
         EmitPants(a, "joggers", p, 16);
     }
+    const PantsSpec cuts[] = {
+        {"culottes", "#c9a36b", 18, 1230, 40},
+        {"flares", "#5a7fc0", 8, 1620, 70, Print::None, "#fbfbff", false},
+        {"plaidpants", "#6b5a8e", 10, 1590, 10, Print::Checks, "#e8d2f0", true},
+        {"stripeshorts", "#f4efe6", 12, 1080, 8, Print::Stripes, "#e0607a", true},
+        {"dungarees", "#7aa0d4", 12, 1580, 12, Print::None, "#fbfbff", true, true},
+    };
+    for (const PantsSpec& s : cuts) CutPants(a, s);
 }
 
 }  // namespace

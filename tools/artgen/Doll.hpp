@@ -67,7 +67,11 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-inline Svg Canvas() { return Svg(doll::kW, doll::kH); }
+inline Svg Canvas() {
+    Svg svg(doll::kW, doll::kH);
+    svg.Cel(true);
+    return svg;
+}
 
 // Each part of the wardrobe draws its designs into the collector.
 void DrawBodies(Atelier& a);

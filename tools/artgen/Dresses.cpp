@@ -51,6 +51,63 @@ void Sash(Svg& svg, const std::string& c, double y = kWaistY - 8) {
     svg.Fill(Smooth({S(1000 - TorsoX(y) - 12, y), S(TorsoX(y) + 12, y), S(TorsoX(y + 24) + 13, y + 24), S(1000 - TorsoX(y + 24) - 13, y + 24)}), c, 3.5);
 }
 
+enum class DSl { None, Straps, Short, Puff, Long, Flutter };
+
+struct DressSpec {
+    const char* name;
+    std::string c;
+    Torso bodice;
+    double hemY, hemHalf;
+    DSl sleeve;
+    Print print = Print::None;
+    std::string ink = "#fbfbff";
+    bool sash = false;
+    bool collar = false;
+    int tiers = 0;
+};
+
+// The later dresses share one cut, told apart by neckline, sleeve, length, tiers and print.
+void CutDress(Atelier& a, const DressSpec& s) {
+    DressParts p;
+    BackSkirt(p, s.c, s.hemY, s.hemHalf);
+    const Pts r = DressRight(s.bodice, s.hemY, s.hemHalf, 12, s.hemHalf > 240 ? 30 : 12);
+    const std::string body = Smooth(MirrorLoop(r));
+    p.front.Fill(body, s.c);
+    PrintOn(p.front, body, s.print, s.ink);
+    for (int t = 1; t <= s.tiers; ++t) {
+        const double y = kWaistY + (s.hemY - kWaistY) * t / (s.tiers + 1.0);
+        const double hw = TorsoX(std::min(y, kHipY)) - 500 + (s.hemHalf - (TorsoX(kHipY) - 500)) * std::clamp((y - kHipY) / (s.hemY - kHipY), 0.0, 1.0) + 10;
+        Pts fr;
+        for (int i = 0; i <= 16; ++i) fr.push_back(Pt{500 + hw - 2 * hw * i / 16.0, y + ((i % 2) ? 0 : 10)});
+        p.front.Stroke(Smooth(fr, false), Shade(s.c, 0.76), 3);
+    }
+    // Folds falling from the waist.
+    for (double f : {0.4, -0.4})
+        p.front.Stroke(Smooth({{500 + f * 80, kWaistY + 50}, {500 + f * s.hemHalf * 0.9, (kWaistY + s.hemY) / 2 + 40},
+                               {500 + f * s.hemHalf * 1.1, s.hemY - 8}}, false),
+                       Shade(s.c, 0.8), 3);
+    if (s.collar) {
+        const double nd = s.bodice.neckDepth;
+        const Pts collar = {{500, nd}, {530, nd + 34}, {570, nd + 28}, {578, 500}, S(536, 482)};
+        p.front.Fill(Smooth(collar), "#fbfbff", 3.5);
+        p.front.Fill(Smooth(Mirror(collar)), "#fbfbff", 3.5);
+    }
+    if (s.sash) Sash(p.front, Shade(s.c, 0.82));
+    switch (s.sleeve) {
+    case DSl::None: break;
+    case DSl::Straps:
+        p.front.Stroke(Smooth({{574, s.bodice.shoulderY + 6}, {566, 540}, {558, 494}}, false), Shade(s.c, 0.78), 6);
+        p.front.Stroke(Smooth({{426, s.bodice.shoulderY + 6}, {434, 540}, {442, 494}}, false), Shade(s.c, 0.78), 6);
+        break;
+    case DSl::Short: SleevePair(p, Sleeve(650, 8, 10, 4), s.c); break;
+    case DSl::Puff: SleevePair(p, Sleeve(626, 30, 8, 4), Shade(s.c, 1.05, 0.8)); break;
+    case DSl::Long: SleevePair(p, Sleeve(926, 8, 12, 0), s.c); break;
+    case DSl::Flutter: SleevePair(p, {{600, 500}, {650, 520}, {700, 580}, {710, 640}, {660, 650}, {626, 610}, {606, 560}}, Shade(s.c, 1.06, 0.8)); break;
+    }
+    p.outline = body + p.outline;
+    Emit(a, s.name, p);
+}
+
 }  // namespace
 
 void DrawDresses(Atelier& a) {
@@ -207,6 +264,17 @@ void DrawDresses(Atelier& a) {
         p.outline = body;
         Emit(a, "mermaid", p);
     }
+    const DressSpec cuts[] = {
+        {"picnic", "#e86a7a", {.hemY = 0, .ease = 6, .shoulderY = 590}, 1150, 230, DSl::Straps, Print::Checks, "#fbfbff", true},
+        {"sailordress", "#4f6fb0", {.neckDepth = 520, .neckHalf = 40, .ease = 10}, 1120, 200, DSl::Short, Print::None, "#fbfbff", false, true},
+        {"heartparty", "#f59ab8", {.neckDepth = 540, .neckHalf = 60, .ease = 6}, 1080, 256, DSl::Puff, Print::Hearts, "#fbfbff", true},
+        {"dotmidi", "#5fb8a8", {.neckDepth = 520, .neckHalf = 44, .ease = 8}, 1300, 230, DSl::Short, Print::Dots, "#fbfbff", true, true},
+        {"prairie", "#f2c27a", {.neckDepth = 560, .neckHalf = 56, .ease = 8}, 1560, 270, DSl::Flutter, Print::Flowers, "#fbfbff", false, false, 2},
+        {"stripeshift", "#f4efe6", {.neckDepth = 500, .neckHalf = 40, .ease = 14}, 1100, 150, DSl::Long, Print::Stripes, "#e0607a"},
+        {"starnight", "#3f4f9a", {.hemY = 0, .ease = 6, .shoulderY = 580}, 1640, 320, DSl::None, Print::Stars, "#fff1b8", true},
+        {"frilltiers", "#b79be6", {.neckDepth = 540, .neckHalf = 50, .ease = 8}, 1200, 250, DSl::Puff, Print::None, "#fbfbff", true, false, 3},
+    };
+    for (const DressSpec& s : cuts) CutDress(a, s);
 }
 
 }  // namespace art

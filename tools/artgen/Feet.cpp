@@ -151,6 +151,94 @@ void Shoes(Atelier& a) {
         a.Piece("Shoes", "sandals", 0, shoe);
         a.Piece("Shoes", "sandals", 1, front);
     }
+    // 7 penny loafers: a strap across the vamp with its slot.
+    {
+        const std::string c = "#8a4b3a";
+        Svg shoe = Canvas(), front = Canvas();
+        Pair(shoe, [&](Svg& s) {
+            s.Fill(Smooth(ShoeRight(1610, 4)), c);
+            s.Fill(Smooth(SoleRight()), Shade(c, 0.55), 3);
+        });
+        Pair(front, [&](Svg& s) {
+            s.Fill(Smooth({S(524, 1640), S(584, 1644), S(586, 1662), S(524, 1660)}), Shade(c, 0.85), 3);
+            s.Fill(Ellipse(554, 1652, 10, 4), Shade(c, 0.5), 0);
+            s.Fill(Ellipse(568, 1680, 10, 5), "#ffffff", 0, 0.3);
+        });
+        a.Piece("Shoes", "loafers", 0, shoe);
+        a.Piece("Shoes", "loafers", 1, front);
+    }
+    // 8 platform sneakers: a thick striped sole and a star on the side.
+    {
+        const std::string c = "#f29bb8";
+        Svg shoe = Canvas(), front = Canvas();
+        Pair(shoe, [&](Svg& s) {
+            s.Fill(Smooth(Offset(ShoeRight(1590, 8), 0, -14)), c);
+            s.Fill(Smooth({S(512, 1680), S(594, 1680), S(596, 1716), {556, 1724}, S(512, 1718)}), "#fbfbff", 3.5);
+            s.Stroke(Poly({{514, 1700}, {594, 1700}}, false), Shade(c, 0.85), 3);
+        });
+        Pair(front, [&](Svg& s) {
+            for (int i = 0; i < 3; ++i) s.Stroke(Poly({{534, 1616.0 + i * 14}, {560, 1612.0 + i * 14}}, false), "#fbfbff", 4);
+            s.Fill(Poly({{578, 1634}, {582, 1644}, {592, 1646}, {584, 1652}, {586, 1662}, {578, 1656}, {570, 1662}, {572, 1652},
+                         {564, 1646}, {574, 1644}}),
+                   "#fff1b8", 1.5);
+        });
+        a.Piece("Shoes", "platforms", 0, shoe);
+        a.Piece("Shoes", "platforms", 1, front);
+    }
+    // 9 pointed heels with a bow.
+    {
+        const std::string c = "#d8405a";
+        Svg shoe = Canvas(), front = Canvas();
+        Pair(shoe, [&](Svg& s) {
+            s.Fill(Smooth({S(522, 1640), {560, 1630}, S(584, 1646), {594, 1690}, S(578, 1722), {552, 1712}, S(520, 1700)}), c);
+            s.Fill(Smooth({S(570, 1700), S(582, 1700), S(580, 1740), S(574, 1740)}), Shade(c, 0.7), 2.5);
+        });
+        Pair(front, [&](Svg& s) {
+            s.Fill(Smooth({S(552, 1640), {536, 1628}, {534, 1650}}), Shade(c, 1.1, 0.7), 2.5);
+            s.Fill(Smooth({S(552, 1640), {568, 1628}, {570, 1650}}), Shade(c, 1.1, 0.7), 2.5);
+            s.Fill(Ellipse(566, 1690, 8, 12), "#ffffff", 0, 0.35);
+        });
+        a.Piece("Shoes", "heels", 0, shoe);
+        a.Piece("Shoes", "heels", 1, front);
+    }
+    // 10 rain boots to mid-calf: glossy, with a pull tab; the pants tuck in.
+    {
+        const std::string c = "#f2c94c";
+        const double top = 1380;
+        Svg shoe = Canvas(), front = Canvas();
+        Pair(shoe, [&](Svg& s) {
+            s.Fill(Smooth(ShoeRight(top, 16)), c);
+            s.Fill(Smooth(SoleRight()), Shade(c, 0.55), 3);
+            s.Stroke(Smooth({{LegOuterX(1420) + 6, 1420}, {LegOuterX(1520) + 6, 1520}}, false), "#ffffff", 6, 0.5);
+        });
+        Pair(front, [&](Svg& s) {
+            s.Fill(Smooth({S(LegInnerX(top) - 20, top - 8), S(LegOuterX(top) + 20, top - 10), S(LegOuterX(top + 22) + 18, top + 22),
+                           S(LegInnerX(top + 22) - 18, top + 22)}),
+                   Shade(c, 0.88), 3.5);
+            s.Fill(Smooth({S(LegOuterX(top) - 6, top - 30), S(LegOuterX(top) + 6, top - 30), S(LegOuterX(top) + 6, top), S(LegOuterX(top) - 6, top)}),
+                   Shade(c, 0.8), 2.5);
+        });
+        a.Piece("Shoes", "rainboots", 0, shoe);
+        a.Piece("Shoes", "rainboots", 1, front);
+        a.Mask("Shoes", "rainboots", BootMask(top + 8));
+    }
+    // 11 fluffy slippers with bunny ears.
+    {
+        const std::string c = "#f6d5e2";
+        Svg shoe = Canvas(), front = Canvas();
+        Pair(shoe, [&](Svg& s) {
+            s.Fill(Smooth({{514, 1660}, {556, 1630}, {596, 1660}, {600, 1700}, {556, 1724}, {510, 1706}}), c);
+        });
+        Pair(front, [&](Svg& s) {
+            s.Fill(Smooth({{540, 1640}, {530, 1590}, {544, 1586}, {552, 1636}}), c, 3);
+            s.Fill(Smooth({{562, 1638}, {572, 1588}, {586, 1594}, {572, 1642}}), c, 3);
+            s.Fill(Circle(546, 1668, 4), "#3a3344", 0);
+            s.Fill(Circle(570, 1668, 4), "#3a3344", 0);
+            s.Fill(Ellipse(558, 1680, 6, 4), "#f08fb0", 0);
+        });
+        a.Piece("Shoes", "slippers", 0, shoe);
+        a.Piece("Shoes", "slippers", 1, front);
+    }
 }
 
 // Socks: the leg from `top` down, the foot included.
@@ -207,6 +295,35 @@ void Socks(Atelier& a) {
             v.Fill(Smooth({{LegOuterX(1070) - 6, 1072}, {LegOuterX(1070) + 14, 1056}, {LegOuterX(1070) + 14, 1088}}), "#e36f8f", 2.5);
         });
         a.Piece("Socks", "thigh", 0, s);
+    }
+    struct SockSpec {
+        const char* name;
+        double top;
+        std::string c;
+        Print print;
+        std::string ink;
+        bool lace;
+    };
+    const SockSpec cuts[] = {
+        {"hearts", 1440, "#fbe3ec", Print::Hearts, "#e8587e", false},
+        {"argylesocks", 1200, "#6f8fcf", Print::Argyle, "#2f3f7a", false},
+        {"lacetop", 1500, "#fdfbfc", Print::None, "#fdfbfc", true},
+        {"dotknee", 1220, "#3a3344", Print::Dots, "#f4f1f6", false},
+        {"stripethigh", 1060, "#fdfbfc", Print::Stripes, "#9b7fd1", false},
+    };
+    for (const SockSpec& spec : cuts) {
+        Svg s = Canvas();
+        Pair(s, [&](Svg& v) {
+            const std::string sock = Smooth(SockRight(spec.top));
+            v.Fill(sock, spec.c);
+            PrintOn(v, sock, spec.print, spec.ink, 0.6);
+            stripes(v, spec.top, 1, 0, Shade(spec.c, 0.85));
+            if (spec.lace) {
+                const double l = LegInnerX(spec.top) - 8, r = LegOuterX(spec.top) + 8;
+                for (int i = 0; i < 5; ++i) v.FlatFill(Circle(l + (r - l) * (i + 0.5) / 5, spec.top - 2, 8), "#fbfbff", 2.5);
+            }
+        });
+        a.Piece("Socks", spec.name, 0, s);
     }
 }
 

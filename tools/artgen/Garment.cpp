@@ -1,6 +1,7 @@
 #include "tools/artgen/Garment.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace art::garment {
 
@@ -89,6 +90,70 @@ Pts TrouserRight(double waistY, double hemY, double ease, double hemFlare) {
     for (double y = hemY - 90; y > kCrotchY + 20; y -= 100) r.push_back(Pt{std::max(LegInnerX(y) - ease, 503.0), y});
     r.push_back(Pt{500, kCrotchY + 8, true});
     return r;
+}
+
+void PrintOn(Svg& svg, const std::string& shape, Print print, const std::string& ink, double scale) {
+    if (print == Print::None) return;
+    const Box b = PathBox(shape);
+    const std::string id = svg.NewId("print");
+    svg.Def("<clipPath id=\"" + id + "\"><path d=\"" + shape + "\"/></clipPath>");
+    svg.Open("clip-path=\"url(#" + id + ")\"");
+    const double step = 44 * scale;
+    auto heart = [&](double x, double y, double r) {
+        return Smooth({S(x, y - r * 0.35), {x + r * 0.5, y - r}, {x + r, y - r * 0.45}, {x + r * 0.6, y + r * 0.2}, S(x, y + r * 0.8),
+                       {x - r * 0.6, y + r * 0.2}, {x - r, y - r * 0.45}, {x - r * 0.5, y - r}});
+    };
+    auto star = [&](double x, double y, double r) {
+        return Poly({{x, y - r}, {x + r * 0.28, y - r * 0.28}, {x + r, y}, {x + r * 0.28, y + r * 0.28}, {x, y + r},
+                     {x - r * 0.28, y + r * 0.28}, {x - r, y}, {x - r * 0.28, y - r * 0.28}});
+    };
+    switch (print) {
+    case Print::Stripes:
+        for (double y = b.y0 + step * 0.5; y < b.y1; y += step)
+            svg.FlatFill(Poly({{b.x0, y}, {b.x1, y}, {b.x1, y + step * 0.36}, {b.x0, y + step * 0.36}}), ink, 0, 0.85);
+        break;
+    case Print::Pinstripes:
+        for (double x = 500 - step * 10; x < b.x1; x += step * 0.5)
+            if (x > b.x0) svg.Stroke(Poly({{x, b.y0}, {x, b.y1}}, false), ink, 2.5 * scale, 0.7);
+        break;
+    case Print::Checks:
+        for (double y = b.y0; y < b.y1; y += step)
+            svg.FlatFill(Poly({{b.x0, y}, {b.x1, y}, {b.x1, y + step * 0.5}, {b.x0, y + step * 0.5}}), ink, 0, 0.32);
+        for (double x = 500 - step * 12; x < b.x1; x += step)
+            if (x + step * 0.5 > b.x0) svg.FlatFill(Poly({{x, b.y0}, {x + step * 0.5, b.y0}, {x + step * 0.5, b.y1}, {x, b.y1}}), ink, 0, 0.32);
+        break;
+    case Print::Argyle:
+        for (double y = b.y0; y < b.y1 + step; y += step * 1.4)
+            for (double x = 500 - step * 10; x < b.x1 + step; x += step)
+                if (x > b.x0 - step)
+                    svg.FlatFill(Poly({{x, y - step * 0.7}, {x + step * 0.5, y}, {x, y + step * 0.7}, {x - step * 0.5, y}}), ink, 0,
+                                 (static_cast<int>((x + y) / step) % 2) ? 0.5 : 0.25);
+        break;
+    case Print::Dots:
+    case Print::Hearts:
+    case Print::Stars:
+    case Print::Flowers: {
+        int row = 0;
+        for (double y = b.y0 + step * 0.4; y < b.y1; y += step * 0.9, ++row)
+            for (double x = 500 - step * 12 + (row % 2) * step * 0.5; x < b.x1; x += step) {
+                if (x < b.x0) continue;
+                const double r = 7 * scale;
+                if (print == Print::Dots) svg.FlatFill(Circle(x, y, r), ink, 0, 0.9);
+                else if (print == Print::Hearts) svg.FlatFill(heart(x, y, r * 1.4), ink, 0, 0.9);
+                else if (print == Print::Stars) svg.FlatFill(star(x, y, r * 1.6), ink, 0, 0.9);
+                else {
+                    for (int k = 0; k < 5; ++k) {
+                        const double ang = k * 2 * M_PI / 5;
+                        svg.FlatFill(Circle(x + std::cos(ang) * r, y + std::sin(ang) * r, r * 0.75), ink, 0, 0.9);
+                    }
+                    svg.FlatFill(Circle(x, y, r * 0.5), "#f6c35c", 0);
+                }
+            }
+        break;
+    }
+    case Print::None: break;
+    }
+    svg.Close();
 }
 
 Svg MaskWithHole(const std::string& holePath) {

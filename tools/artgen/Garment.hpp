@@ -27,6 +27,11 @@ Pts HipsRight(double waistY, double ease);
 /// Right leg only (crotch to hem), closed.
 Pts LegRight(double topY, double hemY, double ease, double hemFlare = 0);
 
+/// A print on the cloth, clipped to `shape`: drawn in `ink` over the shading, a little see-through
+/// so the folds of the shading still read under it.
+enum class Print { None, Stripes, Pinstripes, Checks, Dots, Hearts, Stars, Flowers, Argyle };
+void PrintOn(Svg& svg, const std::string& shape, Print print, const std::string& ink, double scale = 1.0);
+
 /// A mask picture: the whole canvas with `hole` cut out (even-odd), opaque elsewhere.
 Svg MaskWithHole(const std::string& holePath);
 /// A mask picture that is opaque only inside `shape`.

@@ -160,9 +160,85 @@ void Night(Atelier& a) {
     a.File("BackGround/night.svg", s);
 }
 
+// A café: a counter with cakes under a striped awning, a chequered floor.
+void Cafe(Atelier& a) {
+    Svg s = Scene();
+    s.Raw("<rect width=\"1080\" height=\"1920\" fill=\"#fdf0dc\"/>");
+    for (double x = 0; x < kSw; x += 135) s.Fill(Rect(x, 0, 68, 220), "#f29bb5", 0);
+    for (double x = 0; x < kSw; x += 135) s.Fill(Ellipse(x + 34, 220, 34, 30), "#f29bb5", 0);
+    s.Fill(Rect(120, 360, 360, 420), "#cfe9f5", 8);
+    s.Fill(Rect(600, 360, 360, 420), "#cfe9f5", 8);
+    for (double x : {300.0, 780.0}) s.Stroke(Poly({{x, 360}, {x, 780}}, false), "#ffffff", 12);
+    s.Fill(Rect(0, 1000, kSw, 340), "#c98f62", 5);
+    s.Fill(Rect(0, 980, kSw, 40), "#e6b88a", 4);
+    for (int i = 0; i < 4; ++i) {
+        const double x = 170 + i * 240;
+        s.Fill(Ellipse(x, 976, 80, 14), "#ffffff", 3);
+        s.Fill(Smooth({S(x - 50, 970), S(x - 46, 910), {x, 896}, S(x + 46, 910), S(x + 50, 970)}), i % 2 ? "#f6c9d6" : "#fbe7c2", 4);
+        s.Fill(Circle(x, 890, 12), "#e0505a", 3);
+    }
+    for (double y = 1340; y < kSh; y += 96)
+        for (double x = 0; x < kSw; x += 96) s.Fill(Rect(x + (static_cast<int>(y / 96) % 2) * 96 - 96, y, 96, 96), "#efe1cf", 0);
+    a.File("BackGround/cafe.svg", s);
+}
+
+// A flower garden under a morning sky, a white fence across it.
+void Garden(Atelier& a) {
+    Svg s = Scene();
+    Gradient(s, "garden", "#bfe6f7", "#fdf3e1");
+    Cloud(s, 260, 260, 1.2, 0.9);
+    Cloud(s, 820, 400, 0.9, 0.9);
+    s.Fill(Smooth({{0, 1200}, {360, 1130}, {720, 1180}, {1080, 1120}, {1080, 1920}, {0, 1920}}), "#a8d98f", 0);
+    for (double x = 20; x < kSw; x += 80) s.Fill(Smooth({S(x, 1300), S(x, 1130), {x + 22, 1100}, S(x + 44, 1130), S(x + 44, 1300)}), "#ffffff", 4);
+    s.Fill(Rect(0, 1170, kSw, 22), "#ffffff", 4);
+    s.Fill(Rect(0, 1250, kSw, 22), "#ffffff", 4);
+    for (int i = 0; i < 26; ++i) {
+        const double x = std::fmod(i * 157.0, 1080), y = 1380 + std::fmod(i * 97.0, 480);
+        const char* petals[] = {"#f29bb5", "#f6d35c", "#b497e0", "#ffffff"};
+        for (int k = 0; k < 5; ++k) s.Fill(Circle(x + std::cos(k * 1.2566) * 16, y + std::sin(k * 1.2566) * 16, 12), petals[i % 4], 0);
+        s.Fill(Circle(x, y, 8), "#f6a04c", 0);
+    }
+    a.File("BackGround/garden.svg", s);
+}
+
+// A snowy evening: a pine wood, falling snow, a lamp's warm light.
+void Snow(Atelier& a) {
+    Svg s = Scene();
+    Gradient(s, "snow", "#7d8fcf", "#dfe6f7");
+    for (int i = 0; i < 7; ++i) {
+        const double x = 80 + i * 160, y = 1100 + (i % 2) * 60;
+        s.Fill(Poly({{x, y - 420}, {x + 110, y}, {x - 110, y}}), "#4f7a8a", 0);
+        s.Fill(Poly({{x, y - 420}, {x + 60, y - 200}, {x - 60, y - 200}}), "#ffffff", 0, 0.8);
+    }
+    s.Fill(Smooth({{0, 1250}, {360, 1200}, {720, 1260}, {1080, 1210}, {1080, 1920}, {0, 1920}}), "#f4f7ff", 0);
+    for (int i = 0; i < 70; ++i) s.Fill(Circle(std::fmod(i * 131.0, 1080), std::fmod(i * 71.0, 1800), 4 + i % 3 * 2), "#ffffff", 0, 0.9);
+    s.Fill(Rect(900, 900, 14, 400), "#3a3344", 0);
+    s.Fill(Circle(907, 890, 30), "#fff1b8", 4);
+    a.File("BackGround/snow.svg", s);
+}
+
+// A pastel studio: a backdrop roll, a spotlight, confetti.
+void Studio(Atelier& a) {
+    Svg s = Scene();
+    Gradient(s, "studio", "#f6e9fb", "#e6d8f5");
+    s.Fill(Smooth({{140, 0}, {940, 0}, {940, 1500}, {540, 1560}, {140, 1500}}), "#fbe3ec", 0);
+    s.Fill(Rect(100, 0, 880, 60), "#c9b6e8", 5);
+    s.Raw("<ellipse cx=\"540\" cy=\"1640\" rx=\"440\" ry=\"120\" fill=\"#ffffff\" fill-opacity=\"0.6\"/>");
+    for (int i = 0; i < 40; ++i) {
+        const char* c[] = {"#f29bb5", "#f6d35c", "#7fd1b0", "#8fb8e8", "#b497e0"};
+        const double x = std::fmod(i * 211.0, 1080), y = std::fmod(i * 137.0, 1900);
+        s.Fill(Rect(x, y, 18, 10), c[i % 5], 0, 0.9);
+    }
+    a.File("BackGround/studio.svg", s);
+}
+
 }  // namespace
 
 void DrawScenes(Atelier& a) {
+    Cafe(a);
+    Garden(a);
+    Snow(a);
+    Studio(a);
     Bedroom(a);
     Park(a);
     Beach(a);

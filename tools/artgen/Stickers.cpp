@@ -155,6 +155,83 @@ void DrawStickers(Atelier& a) {
         s.Fill(Circle(56, 196, 10), "#f6d35c", 3);
         put("sparkle", s);
     }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{120, 30}, {190, 80}, {196, 150}, {150, 206}, {90, 206}, {44, 150}, {50, 80}});
+        Cut(s, d);
+        s.Fill(d, "#f28aa0", 5);
+        s.Fill(Smooth({{120, 30}, {110, 10}, {134, 14}}), "#6fbf73", 3);
+        for (int i = 0; i < 8; ++i) s.Fill(Ellipse(80 + (i % 3) * 40, 80 + (i / 3) * 40, 4, 6), "#fff3b0", 0);
+        put("strawberry", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{60, 180}, {60, 90}, {120, 40}, {180, 90}, {180, 180}, {150, 200}, {120, 180}, {90, 200}});
+        Cut(s, d);
+        s.Fill(d, "#fbfbff", 5);
+        s.Fill(Circle(96, 110, 9), "#3a3344", 0);
+        s.Fill(Circle(144, 110, 9), "#3a3344", 0);
+        s.Fill(Ellipse(120, 136, 10, 6), "#f29bb5", 0);
+        put("ghost", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{40, 150}, {60, 90}, {120, 70}, {180, 90}, {200, 150}, {120, 170}});
+        Cut(s, d + Circle(120, 190, 30));
+        s.Fill(d, "#f6d35c", 5);
+        s.Fill(Circle(120, 190, 26), "#f6d35c", 5);
+        for (double x : {80.0, 120.0, 160.0}) s.Stroke(Poly({{x, 90}, {x, 160}}, false), "#d9a83a", 3);
+        put("shell", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string cup = Smooth({S(60, 90), S(180, 90), {170, 200}, S(70, 200)});
+        Cut(s, cup + Circle(190, 140, 30));
+        s.Stroke(Circle(186, 140, 24), "#c98a5a", 10);
+        s.Fill(cup, "#fbe3ec", 5);
+        s.Fill(Ellipse(120, 92, 60, 12), "#a0643c", 3);
+        s.Stroke(Smooth({{100, 70}, {110, 44}, {100, 24}}, false), "#c9b6e8", 5);
+        s.Stroke(Smooth({{140, 70}, {150, 44}, {140, 24}}, false), "#c9b6e8", 5);
+        put("cocoa", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth(StarPts(120, 120, 100, 70, 12));
+        Cut(s, d);
+        s.Fill(d, "#8fd3f4", 5);
+        s.Fill(Circle(120, 120, 56), "#fbfbff", 4);
+        s.Fill(HeartPath(120, 124, 60), "#f28aa0", 3);
+        put("badge", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{40, 200}, {40, 110}, {120, 40}, {200, 110}, {200, 200}});
+        Cut(s, d);
+        s.Fill(d, "#bfe3a8", 5);
+        s.Fill(Smooth({S(96, 200), S(96, 140), S(144, 140), S(144, 200)}), "#c98a5a", 4);
+        s.Fill(Smooth({S(30, 116), {120, 30}, S(210, 116), S(190, 126), {120, 62}, S(50, 126)}), "#e0607e", 4);
+        put("cottage", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{120, 20}, {150, 90}, {220, 120}, {150, 150}, {120, 220}, {90, 150}, {20, 120}, {90, 90}});
+        Cut(s, d);
+        s.Fill(d, "#c9b6e8", 5);
+        s.Fill(Circle(120, 120, 24), "#fff3b0", 3);
+        put("twinkle", s);
+    }
+    {
+        Svg s = Sticker();
+        const std::string d = Smooth({{50, 180}, {60, 80}, {100, 50}, {140, 50}, {180, 80}, {190, 180}});
+        Cut(s, d);
+        s.Fill(d, "#f6c9a0", 5);
+        s.Fill(Smooth({{60, 80}, {50, 30}, {96, 56}}), "#f6c9a0", 4);
+        s.Fill(Smooth({{180, 80}, {190, 30}, {144, 56}}), "#f6c9a0", 4);
+        s.Fill(Circle(96, 120, 8), "#3a3344", 0);
+        s.Fill(Circle(144, 120, 8), "#3a3344", 0);
+        s.Fill(Ellipse(120, 142, 8, 5), "#e0607e", 0);
+        put("fox", s);
+    }
 }
 
 }  // namespace art

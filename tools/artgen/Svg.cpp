@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace art {
 
@@ -120,7 +122,135 @@ std::string Mix(const std::string& a, const std::string& b, double t) {
     return HexOf(Colour{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t});
 }
 
+Tones CelTones(const std::string& base) {
+    const Colour c = Hex(base);
+    const eng::Hsv<double> hsv = eng::RgbToHsv(c.r, c.g, c.b);
+    auto of = [&](double s, double v) {
+        const eng::Rgb<double> rgb = eng::HsvToRgb(hsv.h, std::clamp(s, 0.0, 1.0), std::clamp(v, 0.0, 1.0));
+        return HexOf(Colour{rgb.r, rgb.g, rgb.b});
+    };
+    Tones t;
+    t.base = HexOf(c);
+    t.shadow = of(hsv.s * 1.15 + 0.05, hsv.v * 0.80);
+    if (!(hsv.v > 0.97 && hsv.s < 0.06)) t.highlight = of(hsv.s * 0.55, hsv.v + (1 - hsv.v) * 0.55 + 0.02);
+    return t;
+}
+
+Box PathBox(const std::string& d) {
+    Box b{1e9, 1e9, -1e9, -1e9};
+    double x = 0, y = 0, sx = 0, sy = 0;
+    auto add = [&](double px, double py) {
+        b.x0 = std::min(b.x0, px);
+        b.y0 = std::min(b.y0, py);
+        b.x1 = std::max(b.x1, px);
+        b.y1 = std::max(b.y1, py);
+    };
+    size_t i = 0;
+    char cmd = 0;
+    auto number = [&](double& out) {
+        while (i < d.size() && (d[i] == ',' || d[i] == ' ' || d[i] == '\n')) ++i;
+        if (i >= d.size() || !(std::isdigit(static_cast<unsigned char>(d[i])) || d[i] == '-' || d[i] == '.' || d[i] == '+'))
+            return false;
+        char* end = nullptr;
+        out = std::strtod(d.c_str() + i, &end);
+        i = static_cast<size_t>(end - d.c_str());
+        return true;
+    };
+    while (i < d.size()) {
+        if (std::isalpha(static_cast<unsigned char>(d[i]))) {
+            cmd = d[i++];
+            if (cmd == 'Z' || cmd == 'z') {
+                x = sx;
+                y = sy;
+            }
+            continue;
+        }
+        const bool rel = std::islower(static_cast<unsigned char>(cmd));
+        const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        double v[7];
+        int n = 0;
+        switch (up) {
+        case 'H': case 'V': n = 1; break;
+        case 'M': case 'L': case 'T': n = 2; break;
+        case 'S': case 'Q': n = 4; break;
+        case 'C': n = 6; break;
+        case 'A': n = 7; break;
+        default: n = 0;
+        }
+        bool ok = n > 0;
+        for (int k = 0; k < n && ok; ++k) ok = number(v[k]);
+        if (!ok) {
+            ++i;
+            continue;
+        }
+        const double ox = rel ? x : 0, oy = rel ? y : 0;
+        if (up == 'H') {
+            x = ox + v[0];
+        } else if (up == 'V') {
+            y = oy + v[0];
+        } else if (up == 'A') {
+            // An arc can bulge past its end points by its radii; count the whole ellipse.
+            add(x - v[0], y - v[1]);
+            add(x + v[0], y + v[1]);
+            x = ox + v[5];
+            y = oy + v[6];
+            add(x - v[0], y - v[1]);
+            add(x + v[0], y + v[1]);
+        } else {
+            for (int k = 0; k + 1 < n; k += 2) add(ox + v[k], oy + v[k + 1]);
+            x = ox + v[n - 2];
+            y = oy + v[n - 1];
+        }
+        add(x, y);
+        if (up == 'M') {
+            sx = x;
+            sy = y;
+            cmd = rel ? 'l' : 'L';  // further pairs after a move are lines
+        }
+    }
+    if (b.x0 > b.x1) return Box{};
+    return b;
+}
+
+void Svg::CelFill(const std::string& d, const Box& box, const std::string& fill, double outline) {
+    Tones t = CelTones(fill);
+    if (!shine_) t.highlight.clear();
+    const double side = std::min(box.W(), box.H());
+    const double shadow = std::clamp(side * 0.09, 3.0, 18.0), shine = std::clamp(side * 0.04, 2.0, 8.0);
+    const std::string id = "cel" + std::to_string(++clips_);
+    // Light comes from the upper left: the shadow stays where the shape shifted up-left leaves it,
+    // the highlight where the shape shifted down-right does not reach.
+    defs_ += "<clipPath id=\"" + id + "\"><path d=\"" + d + "\"/></clipPath>\n";
+    defs_ += "<clipPath id=\"" + id + "s\"><path transform=\"translate(" + Num(-shadow) + "," + Num(-shadow * 0.7) +
+             ")\" d=\"" + d + "\"/></clipPath>\n";
+    std::string tones = t.shadow + " " + t.base + (t.highlight.empty() ? "" : " " + t.highlight);
+    body_ += "<g class=\"cel\" data-cel=\"" + tones + "\">\n";
+    body_ += "<path d=\"" + d + "\" fill=\"" + t.shadow + "\"/>\n";
+    body_ += "<g clip-path=\"url(#" + id + ")\"><g clip-path=\"url(#" + id + "s)\">\n";
+    if (!t.highlight.empty()) {
+        body_ += "<path d=\"" + d + "\" fill=\"" + t.highlight + "\"/>\n";
+        body_ += "<path transform=\"translate(" + Num(shine) + "," + Num(shine) + ")\" d=\"" + d + "\" fill=\"" + t.base +
+                 "\"/>\n";
+    } else {
+        body_ += "<path d=\"" + d + "\" fill=\"" + t.base + "\"/>\n";
+    }
+    body_ += "</g></g>\n";
+    body_ += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + Shade(fill, 0.7, 1.5) + "\" stroke-width=\"" + Num(outline) +
+             "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n</g>\n";
+}
+
 Svg& Svg::Fill(const std::string& d, const std::string& fill, double outline, double opacity) {
+    if (cel_ && outline > 0 && opacity >= 1.0) {
+        const Box box = PathBox(d);
+        if (std::min(box.W(), box.H()) >= 24) {
+            CelFill(d, box, fill, outline);
+            return *this;
+        }
+    }
+    return FlatFill(d, fill, outline, opacity);
+}
+
+Svg& Svg::FlatFill(const std::string& d, const std::string& fill, double outline, double opacity) {
     std::string e = "<path d=\"" + d + "\" fill=\"" + fill + "\"";
     if (opacity < 1.0) e += " fill-opacity=\"" + fmt::format("{:.2f}", opacity) + "\"";
     if (outline > 0) {

@@ -42,24 +42,61 @@ Colour Hex(const std::string& hex);
 std::string HexOf(const Colour& c);
 /// Multiply value (and optionally saturation) in HSV.
 std::string Shade(const std::string& hex, double value, double saturation = 1.0);
+
+/// The cel tones of a base colour, all of its hue: the shadow darker and more saturated, the
+/// highlight lighter and less saturated, so a recolour that turns the hue and scales saturation and
+/// value alike keeps their order. `highlight` is empty for a near-white base, which has no room.
+struct Tones {
+    std::string shadow, base, highlight;
+};
+Tones CelTones(const std::string& base);
+
+/// Bounding box of a path's points (control points included): x0, y0, x1, y1.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double W() const { return x1 - x0; }
+    double H() const { return y1 - y0; }
+};
+Box PathBox(const std::string& d);
 std::string Mix(const std::string& a, const std::string& b, double t);
 
 /// One SVG document. Pieces share the doll canvas; scenes and stickers have their own.
 class Svg final {
 public:
     Svg(double w, double h) : w_(w), h_(h) {}
-    /// A filled shape with a soft outline in a darker shade of its own fill (none when width is 0).
+    /// Doll pieces are cel shaded: every outlined opaque shape gets a shadow and a highlight band.
+    Svg& Cel(bool on) {
+        cel_ = on;
+        return *this;
+    }
+    /// No highlight band: for a design whose colour variants turn it white, where a highlight
+    /// has no room left.
+    Svg& Shine(bool on) {
+        shine_ = on;
+        return *this;
+    }
+    /// A filled shape with a soft outline in a darker shade of its own fill (none when width is 0);
+    /// cel shaded when the document is and the shape is outlined, opaque and not tiny.
     Svg& Fill(const std::string& d, const std::string& fill, double outline = 4.0, double opacity = 1.0);
+    /// Always flat, whatever the document: for shapes that are themselves a shading mark.
+    Svg& FlatFill(const std::string& d, const std::string& fill, double outline = 4.0, double opacity = 1.0);
     Svg& Stroke(const std::string& d, const std::string& colour, double width, double opacity = 1.0);
     Svg& Raw(const std::string& element);
     Svg& Open(const std::string& groupAttrs);
     Svg& Close();
     Svg& Def(const std::string& def);
+    /// An id no other element of this document uses, for a clip path of the caller's.
+    std::string NewId(const std::string& stem) { return stem + std::to_string(++clips_); }
     std::string Str() const;
     bool Empty() const { return body_.empty(); }
 
 private:
+    void CelFill(const std::string& d, const Box& box, const std::string& fill, double outline);
+
     double w_, h_;
+    bool cel_ = false;
+    bool shine_ = true;
+    int clips_ = 0;
     std::string defs_;
     std::string body_;
 };

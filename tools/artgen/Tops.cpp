@@ -54,6 +54,109 @@ void Hem(Svg& svg, const Torso& t, const std::string& colour) {
     svg.Stroke(Smooth({{1000 - x + 8, t.hemY - 16}, {500, t.hemY - 8}, {x - 8, t.hemY - 16}}, false), colour, 3);
 }
 
+enum class Sl { None, Short, Puff, Long, Cap, Straps };
+enum class Neck { Plain, Collar, Bow, Buttons, Ruffle, Polo, Sailor };
+
+struct TopSpec {
+    const char* name;
+    std::string c;
+    Torso t;
+    Sl sleeve;
+    Neck neck;
+    Print print = Print::None;
+    std::string ink = "#fbfbff";
+};
+
+// The later tops share one cut, told apart by sleeve, neckline and print.
+void CutTop(Atelier& a, const TopSpec& s) {
+    TopParts p;
+    const bool strapless = s.t.shoulderY > 0;
+    if (strapless) p.hasBack = false;
+    else p.back = Back(s.c);
+    const std::string body = TorsoPath(s.t);
+    p.torso.Fill(body, s.c);
+    PrintOn(p.torso, body, s.print, s.ink);
+    Hem(p.torso, s.t, Shade(s.c, 0.75));
+    // A fold at each side of the waist, where the cloth gathers.
+    p.torso.Stroke(Smooth({{TorsoX(730) + s.t.ease - 14, 700}, {TorsoX(760) + s.t.ease - 22, 740}}, false), Shade(s.c, 0.8), 2.5, 0.8);
+    p.torso.Stroke(Smooth(Mirror({{TorsoX(730) + s.t.ease - 14, 700}, {TorsoX(760) + s.t.ease - 22, 740}}), false), Shade(s.c, 0.8), 2.5, 0.8);
+    const double nd = s.t.neckDepth;
+    switch (s.neck) {
+    case Neck::Plain:
+        if (!strapless) p.torso.Stroke(Smooth({{500 - s.t.neckHalf + 4, 488}, {500, nd + 8}, {500 + s.t.neckHalf - 4, 488}}, false), Shade(s.c, 0.8), 5);
+        break;
+    case Neck::Collar: {
+        const Pts collar = {{500, nd}, {530, nd + 36}, {572, nd + 30}, {580, 500}, S(536, 482)};
+        p.torso.Fill(Smooth(collar), "#fbfbff", 3.5);
+        p.torso.Fill(Smooth(Mirror(collar)), "#fbfbff", 3.5);
+        break;
+    }
+    case Neck::Bow: {
+        const double y = nd + 14;
+        p.torso.Fill(Smooth({S(500, y), {548, y - 24}, {556, y + 20}}), Shade(s.c, 0.8), 3);
+        p.torso.Fill(Smooth({S(500, y), {452, y - 24}, {444, y + 20}}), Shade(s.c, 0.8), 3);
+        p.torso.Fill(Smooth({S(496, y + 4), {478, y + 80}, S(486, y + 88), S(500, y + 10), S(514, y + 88), {522, y + 80}, S(504, y + 4)}),
+                     Shade(s.c, 0.8), 3);
+        p.torso.Fill(Circle(500, y, 9), Shade(s.c, 0.72), 2.5);
+        break;
+    }
+    case Neck::Buttons:
+        p.torso.Stroke(Poly({{500, nd + 10}, {500, s.t.hemY}}, false), Shade(s.c, 0.78), 2.5);
+        for (double y = nd + 40; y < s.t.hemY - 20; y += 62) p.torso.Fill(Circle(508, y, 6), "#fbfbff", 2.5);
+        break;
+    case Neck::Ruffle:
+        for (int i = 0; i < 5; ++i) {
+            const double y = nd + 20 + i * 44;
+            p.torso.Fill(Smooth({{500, y - 6}, {530, y + 4}, {522, y + 26}, {500, y + 34}, {478, y + 26}, {470, y + 4}}), Shade(s.c, 1.08, 0.7), 3);
+        }
+        break;
+    case Neck::Polo: {
+        const Pts collar = {{500, nd + 6}, {522, nd + 30}, {566, nd + 20}, {560, 492}, S(530, 480)};
+        p.torso.Fill(Smooth(collar), Shade(s.c, 0.9), 3.5);
+        p.torso.Fill(Smooth(Mirror(collar)), Shade(s.c, 0.9), 3.5);
+        p.torso.Stroke(Poly({{500, nd + 10}, {500, nd + 90}}, false), Shade(s.c, 0.75), 2.5);
+        for (double y : {nd + 44, nd + 78}) p.torso.Fill(Circle(506, y, 5), "#fbfbff", 2);
+        break;
+    }
+    case Neck::Sailor: {
+        const Pts collar = {S(500, nd + 6), {548, nd - 40}, S(544, 484), {610, 500}, {640, 530}, S(632, 570), {580, 590}};
+        p.torso.Fill(Smooth(collar), s.ink, 3.5);
+        p.torso.Fill(Smooth(Mirror(collar)), s.ink, 3.5);
+        p.torso.Stroke(Smooth({{556, nd - 30}, {616, 526}, {622, 560}}, false), "#fbfbff", 3);
+        p.torso.Stroke(Smooth(Mirror({{556, nd - 30}, {616, 526}, {622, 560}}), false), "#fbfbff", 3);
+        break;
+    }
+    }
+    Pts sl;
+    switch (s.sleeve) {
+    case Sl::Short: sl = Sleeve(650, 6, 10, 4); break;
+    case Sl::Puff: sl = Sleeve(632, 28, 10, 2); break;
+    case Sl::Long: sl = Sleeve(926, 6, 12, 0); break;
+    case Sl::Cap: sl = Sleeve(592, 14, 8, 6); break;
+    case Sl::None:
+    case Sl::Straps: p.hasSleeves = false; break;
+    }
+    if (s.sleeve == Sl::Straps) {
+        const double top = s.t.shoulderY + 4;
+        p.torso.Stroke(Smooth({{572, top}, {566, 540}, {558, 494}}, false), Shade(s.c, 0.78), 6);
+        p.torso.Stroke(Smooth({{428, top}, {434, 540}, {442, 494}}, false), Shade(s.c, 0.78), 6);
+    }
+    if (!sl.empty()) {
+        SleevesBoth(p, sl, s.c);
+        PrintOn(p.sleeves, Smooth(sl) + Smooth(Mirror(sl)), s.print, s.ink);
+        if (s.sleeve == Sl::Long) Cuffs(p, 930, 12, Shade(s.c, 0.88), 20);
+        if (s.sleeve == Sl::Puff) Cuffs(p, 634, 10, "#fbfbff", 14);
+        // The inner elbow fold of a long sleeve.
+        if (s.sleeve == Sl::Long) {
+            const Pts fold = {{ArmInnerX(760) - 6, 750}, {ArmInnerX(780) + 4, 772}};
+            p.sleeves.Stroke(Smooth(fold, false), Shade(s.c, 0.78), 2.5);
+            p.sleeves.Stroke(Smooth(Mirror(fold), false), Shade(s.c, 0.78), 2.5);
+        }
+    }
+    p.outline = body + p.outline;
+    Emit(a, s.name, p);
+}
+
 }  // namespace
 
 void DrawTops(Atelier& a) {
@@ -245,6 +348,21 @@ void DrawTops(Atelier& a) {
         p.outline = TorsoPath(t) + p.outline;
         Emit(a, "turtleneck", p);
     }
+    const TopSpec cuts[] = {
+        {"breton", "#f4f1ea", {.neckDepth = 500, .neckHalf = 40, .hemY = 900, .ease = 10}, Sl::Long, Neck::Plain, Print::Stripes, "#3f5ea8"},
+        {"gingham", "#f2a7b8", {.neckDepth = 500, .neckHalf = 36, .hemY = 880, .ease = 12}, Sl::Puff, Neck::Collar, Print::Checks, "#d8466a"},
+        {"heartknit", "#e9a0b4", {.neckDepth = 498, .neckHalf = 40, .hemY = 920, .ease = 18, .hemFlare = 4}, Sl::Long, Neck::Plain, Print::Hearts, "#fbfbff"},
+        {"camisole", "#f6c7d3", {.hemY = 860, .ease = 8, .shoulderY = 580}, Sl::Straps, Neck::Ruffle},
+        {"polo", "#6fb3d9", {.neckDepth = 500, .neckHalf = 38, .hemY = 890, .ease = 10}, Sl::Short, Neck::Polo},
+        {"starcrop", "#b89be0", {.neckDepth = 506, .neckHalf = 40, .hemY = 720, .ease = 10}, Sl::Short, Neck::Plain, Print::Stars, "#fff4c2"},
+        {"bowblouse", "#fbe9d6", {.neckDepth = 494, .neckHalf = 34, .hemY = 880, .ease = 12}, Sl::Long, Neck::Bow},
+        {"flannel", "#c6544f", {.neckDepth = 520, .neckHalf = 40, .hemY = 910, .ease = 14}, Sl::Long, Neck::Buttons, Print::Checks, "#3a2f4a"},
+        {"dotruffle", "#8fd0c0", {.neckDepth = 510, .neckHalf = 42, .hemY = 880, .ease = 10}, Sl::Cap, Neck::Ruffle, Print::Dots, "#fbfbff"},
+        {"middy", "#fbfbff", {.neckDepth = 600, .neckHalf = 44, .vNeck = true, .hemY = 900, .ease = 12}, Sl::Long, Neck::Sailor, Print::None, "#d8566a"},
+        {"argyle", "#9fc79a", {.neckDepth = 620, .neckHalf = 44, .vNeck = true, .hemY = 910, .ease = 14}, Sl::None, Neck::Plain, Print::Argyle, "#5c8a58"},
+        {"floral", "#f7d98c", {.neckDepth = 530, .neckHalf = 50, .hemY = 870, .ease = 10}, Sl::Puff, Neck::Plain, Print::Flowers, "#fbfbff"},
+    };
+    for (const TopSpec& s : cuts) CutTop(a, s);
 }
 
 }  // namespace art

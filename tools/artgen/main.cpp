@@ -29,6 +29,10 @@ static int Preview(int argc, char** argv) {
         std::stringstream ss;
         ss << in.rdbuf();
         std::string s = ss.str();
+        // Clip ids are unique within a document only; keep each document's apart in the stack.
+        for (size_t at = 0; (at = s.find("cel", at)) != std::string::npos; at += 4) {
+            if (at > 0 && (s[at - 1] == '"' || s[at - 1] == '#')) s.insert(at, "d" + std::to_string(i));
+        }
         const auto open = s.find('>', s.find("<svg")) + 1;
         const auto close = s.rfind("</svg>");
         body += "<g>" + s.substr(open, close - open) + "</g>\n";

@@ -1,4 +1,5 @@
 #include "tools/baker/Bake.hpp"
+#include "tools/baker/Shading.hpp"
 
 #include "tools/baker/Compose.hpp"
 #include "tools/baker/Render.hpp"
@@ -120,6 +121,17 @@ private:
     void SaveCache();
     std::string FileKey(const fs::path& p);
     const BakedSprite* Lookup(const std::string& name);
+    struct Rendered {
+        std::once_flag once;
+        bool ok = false;
+        std::string error;
+        ImagePtr img;  // trimmed, before any recolour; dropped when its last piece is written
+        double x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0;
+        std::atomic<int> users{0};
+        int sharers = 0;  // pieces of this bake made from the same rendering
+    };
+    static std::string RenderKey(const PieceRec& p);
+    bool RenderTrimmed(const PieceRec& p, Rendered& r);
     bool Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error);
     bool Icon(const ItemRec& item, int px, const fs::path& outFile, Sprite& s, std::string& error);
     bool Model(const OnlineSet& set, const fs::path& outFile, Sprite& s, std::string& error);
@@ -134,7 +146,19 @@ private:
     std::map<std::string, std::string> spriteKeys_;
     std::set<std::string> names_;
     std::mutex lookupMutex_;
-    std::map<std::string, std::shared_ptr<BakedSprite>> loaded_;
+    struct LoadSlot {
+        std::once_flag once;
+        std::shared_ptr<BakedSprite> baked;
+    };
+    std::map<std::string, std::shared_ptr<LoadSlot>> loaded_;
+    std::mutex renderedMutex_;
+    std::map<std::string, std::shared_ptr<Rendered>> rendered_;
+    void Share(const PieceRec& p) {
+        auto& slot = rendered_[RenderKey(p)];
+        if (!slot) slot = std::make_shared<Rendered>();
+        ++slot->users;
+        ++slot->sharers;
+    }
 };
 
 std::string Baker::FileKey(const fs::path& p) {
@@ -160,13 +184,20 @@ void Baker::SaveCache() {
     WriteIfChanged(o_.out / ".bake" / "cache.json", json{{"recipe", kRecipe}, {"outputs", outputs}}.dump(1) + "\n");
 }
 
-bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error) {
+std::string Baker::RenderKey(const PieceRec& p) { return fmt::format("{}|{}|{}", p.svg, p.density, static_cast<int>(p.kind)); }
+
+// Colour variants of a piece share its SVG: it is measured, rendered and trimmed once, and each
+// variant recolours its own copy.
+bool Baker::RenderTrimmed(const PieceRec& p, Rendered& r) {
     const fs::path svg = o_.source / "art" / p.svg;
     const std::string who = fmt::format("piece {} ({})", p.id, p.svg);
     double cw = cat_.layout.cw, ch = cat_.layout.ch;
     if (p.kind == PieceRec::Scene) cw = cat_.layout.bgW, ch = cat_.layout.bgH;
     if (p.kind == PieceRec::Sticker) cw = cat_.layout.stickerW, ch = cat_.layout.stickerH;
+    r.cw = cw;
+    r.ch = ch;
     Rect region{0, 0, cw, ch};
+    std::string& error = r.error;
     if (p.kind != PieceRec::Scene) {
         Rect ink;
         if (!InkBounds(svg, ink, error)) {
@@ -190,16 +221,9 @@ bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::st
         error = who + ": " + error;
         return false;
     }
-    Recolour(img->Surface(), p.recolour);
-    s = Sprite{};
-    s.cw = cw;
-    s.ch = ch;
-    s.density = p.density;
-    s.remote = p.remote;
-    s.file = p.imgName + ".png";
     if (p.kind == PieceRec::Scene) {
-        s.w = cw;
-        s.h = ch;
+        r.w = cw;
+        r.h = ch;
     } else {
         PixelBox box = OpaqueBounds(img->Surface());
         if (box.Empty()) {
@@ -213,28 +237,95 @@ bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::st
         const int by1 = std::min(img->H(), (box.y + box.h + d - 1) / d * d);
         box = PixelBox{bx0, by0, bx1 - bx0, by1 - by0};
         img = Crop(img->Surface(), box);
-        s.x = region.x + bx0 / d;
-        s.y = region.y + by0 / d;
-        s.w = box.w / static_cast<double>(d);
-        s.h = box.h / static_cast<double>(d);
+        r.x = region.x + bx0 / d;
+        r.y = region.y + by0 / d;
+        r.w = box.w / static_cast<double>(d);
+        r.h = box.h / static_cast<double>(d);
     }
+    r.img = img;
+    return true;
+}
+
+bool Baker::Piece(const PieceRec& p, const fs::path& outFile, Sprite& s, std::string& error) {
+    std::shared_ptr<Rendered> r;
+    {
+        std::lock_guard<std::mutex> lock(renderedMutex_);
+        auto& slot = rendered_[RenderKey(p)];
+        if (!slot) {
+            slot = std::make_shared<Rendered>();
+            slot->users = 1;
+            slot->sharers = 1;
+        }
+        r = slot;
+    }
+    std::call_once(r->once, [&] { r->ok = RenderTrimmed(p, *r); });
+    ImagePtr img;
+    if (r->ok) {
+        img = r->img;
+        // Another variant may still need the picture as it was rendered.
+        if (r->sharers > 1 || !p.recolour.Identity()) img = Crop(r->img->Surface(), PixelBox{0, 0, r->img->W(), r->img->H()});
+    }
+    if (--r->users == 0) {
+        std::lock_guard<std::mutex> lock(renderedMutex_);
+        r->img.reset();
+    }
+    if (!r->ok) {
+        error = r->error;
+        return false;
+    }
+    Recolour(img->Surface(), p.recolour);
+    s = Sprite{};
+    s.cw = r->cw;
+    s.ch = r->ch;
+    s.density = p.density;
+    s.remote = p.remote;
+    s.file = p.imgName + ".png";
+    s.x = r->x;
+    s.y = r->y;
+    s.w = r->w;
+    s.h = r->h;
     if (!WritePng(img->Surface(), outFile, error)) return false;
+    // The icons are made from these pieces next: hand them the picture as it reads back from the
+    // file rather than decoding the file again.
+    auto baked = std::make_shared<BakedSprite>();
+    baked->img = AsReadBack(img->Surface());
+    baked->x = s.x;
+    baked->y = s.y;
+    baked->density = s.density;
+    std::shared_ptr<LoadSlot> slot;
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex_);
+        auto& l = loaded_[p.imgName];
+        if (!l) l = std::make_shared<LoadSlot>();
+        slot = l;
+    }
+    std::call_once(slot->once, [&] { slot->baked = baked; });
     return true;
 }
 
 const BakedSprite* Baker::Lookup(const std::string& name) {
-    std::lock_guard<std::mutex> lock(lookupMutex_);
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
-    auto sit = sprites_.find(name);
-    if (sit == sprites_.end()) return nullptr;
-    const Sprite& s = sit->second;
-    auto baked = std::make_shared<BakedSprite>();
-    baked->img = ReadPng(o_.out / (s.remote ? "remote" : "") / s.file);
-    baked->x = s.x;
-    baked->y = s.y;
-    baked->density = s.density;
-    if (!baked->img) return nullptr;
-    return (loaded_[name] = baked).get();
+    std::shared_ptr<LoadSlot> slot;
+    const Sprite* s = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex_);
+        auto sit = sprites_.find(name);
+        if (sit == sprites_.end()) return nullptr;
+        s = &sit->second;
+        auto& l = loaded_[name];
+        if (!l) l = std::make_shared<LoadSlot>();
+        slot = l;
+    }
+    // Decoded outside the lock: every icon job reads pieces, and one lock round the decoding
+    // would leave the other cores waiting.
+    std::call_once(slot->once, [&] {
+        auto baked = std::make_shared<BakedSprite>();
+        baked->img = ReadPng(o_.out / (s->remote ? "remote" : "") / s->file);
+        baked->x = s->x;
+        baked->y = s->y;
+        baked->density = s->density;
+        if (baked->img) slot->baked = baked;
+    });
+    return slot->baked.get();
 }
 
 ImagePtr Baker::IconImage(const ItemRec& item, int px, std::string& error) {
@@ -360,6 +451,7 @@ bool Baker::Plan1(std::string& error) {
         const fs::path out = o_.out / j.output;
         j.run = [this, p, out](Sprite& s, std::string& e) { return Piece(p, out, s, e); };
         phase1_.push_back(std::move(j));
+        Share(p);
     }
     std::set<std::string> masks;
     for (const ItemRec& i : cat_.items) {
@@ -377,6 +469,7 @@ bool Baker::Plan1(std::string& error) {
         const fs::path out = o_.out / j.output;
         j.run = [this, p, out](Sprite& s, std::string& e) { return Piece(p, out, s, e); };
         phase1_.push_back(std::move(j));
+        Share(p);
     }
     // The interface kit: plain pictures at their own size, with nine-slice borders from a sidecar.
     const fs::path ui = o_.source / "art" / "ui";
@@ -587,6 +680,7 @@ bool LoadCatalogue(const fs::path& source, Catalogue& cat, std::string& error, b
     if (!LoadLayout(source / "Data" / "DollLayout.json", layout, error)) return false;
     if (!LoadSource(source / "content" / "wardrobe.txt", layout, src, error)) return false;
     if (!BuildCatalogue(layout, src, source / "art", cat, error)) return false;
+    if (!CheckShading(cat, source / "art", error)) return false;
     if (!measure) return true;
     // Where an item sits inside a part icon: its bounds centred in a 200-unit box, scaled to fit.
     std::map<int, Rect> inks;
@@ -598,6 +692,37 @@ bool LoadCatalogue(const fs::path& source, Catalogue& cat, std::string& error, b
             return false;
         }
         inks[p.id] = ink;
+    }
+    // The colour a colour swatch shows: the most common colour of the item's main piece as the
+    // character wears it, which on cel-shaded cloth is its base tone.
+    for (ItemRec& i : cat.items) {
+        const TypeRow* type = cat.Type(i.type);
+        if (!type || !type->colourful || i.effIndex < 0 || size_t(i.effIndex) >= i.pieces.size()) continue;
+        const PieceRec* p = cat.Piece(i.pieces[size_t(i.effIndex)]);
+        if (!p || p->kind != PieceRec::Doll || !inks.count(p->id)) continue;
+        ImagePtr img = RenderSvg(source / "art" / p->svg, inks[p->id], 0.25, error);
+        if (!img) {
+            error = fmt::format("piece {}: {}", p->id, error);
+            return false;
+        }
+        Recolour(img->Surface(), i.hue.Identity() ? p->recolour : i.hue);
+        cairo_surface_flush(img->Surface());
+        std::map<uint32_t, int> counts;
+        const unsigned char* data = cairo_image_surface_get_data(img->Surface());
+        const int stride = cairo_image_surface_get_stride(img->Surface());
+        for (int y = 0; y < img->H(); ++y)
+            for (int x = 0; x < img->W(); ++x) {
+                const uint32_t px = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                if ((px >> 24) == 255) ++counts[px & 0xffffff];
+            }
+        int best = 0;
+        for (const auto& [rgb, n] : counts)
+            if (n > best) {
+                best = n;
+                i.swatch[0] = int(rgb >> 16 & 255);
+                i.swatch[1] = int(rgb >> 8 & 255);
+                i.swatch[2] = int(rgb & 255);
+            }
     }
     for (ItemRec& i : cat.items) {
         Rect b;

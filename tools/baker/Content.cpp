@@ -530,7 +530,7 @@ std::map<std::string, std::string> WriteTables(const Catalogue& cat) {
         r["ImgExtraIcon"] = i.icon;
         r["PartIconPos"] = {{"x", std::round(i.iconX * 10) / 10}, {"y", std::round(i.iconY * 10) / 10}};
         r["PartIconScale"] = std::round(i.iconScale * 1000) / 1000;
-        r["IconColor"] = {{"r", 255}, {"g", 255}, {"b", 255}, {"a", 255}};
+        r["IconColor"] = {{"r", i.swatch[0]}, {"g", i.swatch[1]}, {"b", i.swatch[2]}, {"a", 255}};
         r["EffIndex"] = i.effIndex;
         dress.push_back(r);
     }

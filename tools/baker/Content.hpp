@@ -140,6 +140,7 @@ struct ItemRec {
     int effIndex = 0;
     int tag = 0;
     double iconX = 0, iconY = 0, iconScale = 1;
+    int swatch[3] = {255, 255, 255};  // IconColor: the colour a colour swatch shows (white when none)
 };
 
 struct ListRec {

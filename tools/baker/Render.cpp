@@ -117,17 +117,54 @@ void Recolour(cairo_surface_t* s, const Hsv& hsv) {
     unsigned char* data = cairo_image_surface_get_data(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
+    // Cel-shaded art is long runs of one colour: the last pixel's answer is kept for the next.
+    uint32_t lastIn = 0, lastOut = 0;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x) {
             const uint32_t p = row[x];
+            if ((p >> 24) == 0) continue;
+            if (p == lastIn) {
+                row[x] = lastOut;
+                continue;
+            }
             unsigned char a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a == 0) continue;
             eng::RecolourPremultiplied(r, g, b, a, float(hsv.h), float(hsv.s), float(hsv.v));
-            row[x] = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+            lastIn = p;
+            lastOut = row[x] = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
         }
     }
     cairo_surface_mark_dirty(s);
+}
+
+ImagePtr AsReadBack(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    auto img = std::make_shared<Image>(w, h);
+    const unsigned char* src = cairo_image_surface_get_data(s);
+    unsigned char* dst = cairo_image_surface_get_data(img->Surface());
+    const int ss = cairo_image_surface_get_stride(s), ds = cairo_image_surface_get_stride(img->Surface());
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src + y * ss);
+        auto* out = reinterpret_cast<uint32_t*>(dst + y * ds);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t a = p >> 24;
+            if (a == 0 || a == 255) {
+                out[x] = a == 0 ? 0 : p;
+                continue;
+            }
+            // cairo's writer un-premultiplies with rounding; its reader multiplies back the same way.
+            auto trip = [a](uint32_t c) {
+                const uint32_t straight = std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+                const uint32_t t = a * straight + 0x80;
+                return ((t >> 8) + t) >> 8;
+            };
+            out[x] = (a << 24) | (trip((p >> 16) & 255) << 16) | (trip((p >> 8) & 255) << 8) | trip(p & 255);
+        }
+    }
+    cairo_surface_mark_dirty(img->Surface());
+    return img;
 }
 
 PixelBox OpaqueBounds(cairo_surface_t* s) {

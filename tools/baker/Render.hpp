@@ -44,6 +44,9 @@ bool DocumentSize(const fs::path& svg, double& w, double& h, std::string& error)
 /// straight colour, RGB -> HSV, hue + h (turns, wrapped), saturation x s and value x v (clamped),
 /// back to RGB, premultiplied again.
 void Recolour(cairo_surface_t* s, const Hsv& hsv);
+/// A copy of `s` exactly as WritePng then ReadPng would give it back (8-bit straight colour in
+/// the file, premultiplied again on reading).
+ImagePtr AsReadBack(cairo_surface_t* s);
 
 struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;

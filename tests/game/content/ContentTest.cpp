@@ -1,16 +1,20 @@
 #include "tests/game/content/ContentChecker.hpp"
 
+#include "engine/render/RecolourMath.hpp"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -58,17 +62,17 @@ TEST(Content, BakedWardrobeIsConsistent) {
 
 TEST(Content, WardrobeMeetsItsCounts) {
     const ContentDocs d = Baked();
-    std::map<int, int> items;
-    for (const auto& r : d.dressConfig["data_cache"]) ++items[r["GoodsTy"].get<int>()];
-    EXPECT_GT(d.dressConfig["data_cache"].size(), 300u);
-    // Designs per category: one shop list each.
+    EXPECT_GE(d.dressConfig["data_cache"].size(), 520u);
+    EXPECT_GE(d.shopListConfig["data_cache"].size(), 260u);
+    // Designs per category: one shop list each. Every category a studio opens offers a real choice;
+    // the closed foreground stays empty.
     std::map<int, int> designs;
     for (const auto& r : d.shopListConfig["data_cache"]) ++designs[r["GoodsTy"].get<int>()];
-    const std::pair<int, int> minimum[] = {{3, 4},   {11, 8},  {4, 10}, {6, 6},  {5, 5},  {7, 8},  {10, 6}, {8, 4},
-                                           {22, 2},  {18, 4},  {12, 3}, {13, 3}, {14, 3}, {15, 2}, {19, 2}, {16, 3},
-                                           {9, 2},   {23, 2},  {20, 2}, {17, 3}, {2, 2},  {25, 6}, {28, 4}, {29, 3},
-                                           {27, 3},  {26, 5},  {24, 4}, {30, 6}, {1, 6},  {31, 12}};
-    for (const auto& [type, n] : minimum) EXPECT_GE(designs[type], n) << "category " << type;
+    for (const auto& t : d.typeConfig["data_cache"]) {
+        const int type = t["ID"];
+        if (t["IsOpen"].get<bool>()) EXPECT_GE(designs[type], 5) << "category " << type;
+        else if (type == 21) EXPECT_EQ(designs[type], 0) << "the foreground";
+    }
     int tuckable = 0;
     for (const auto& r : d.dressConfig["data_cache"])
         if (r["IsTrck"].get<bool>()) ++tuckable;
@@ -258,4 +262,96 @@ TEST(Baker, RecoloursVariantsLikeTheCharacter) {
         EXPECT_EQ(std::make_tuple(int(px.r), int(px.g), int(px.b)), std::make_tuple(c.r, c.g, c.b)) << c.file;
     }
     EXPECT_FALSE(fs::exists(run.dir / "out" / "Doll/Top/tee_2_c2.png")) << "the character recolours tops itself";
+}
+
+namespace {
+
+struct Tone {
+    int r, g, b;
+};
+
+// Luma of a straight colour after the character's recolour.
+double LumaAfter(Tone t, float hueTurns, float saturation, float value) {
+    uint8_t r = uint8_t(t.r), g = uint8_t(t.g), b = uint8_t(t.b);
+    eng::RecolourPremultiplied(r, g, b, 255, hueTurns, saturation, value);
+    return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
+// The shadow, base and highlight of every shaded shape of one SVG file.
+std::vector<std::vector<Tone>> ShadedShapes(const fs::path& svg) {
+    std::ifstream in(svg);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::vector<std::vector<Tone>> out;
+    for (size_t at = text.find("data-cel=\""); at != std::string::npos; at = text.find("data-cel=\"", at + 1)) {
+        std::istringstream tones(text.substr(at + 10, text.find('"', at + 10) - at - 10));
+        std::vector<Tone> shape;
+        std::string hex;
+        while (tones >> hex) {
+            const unsigned v = std::stoul(hex.substr(1), nullptr, 16);
+            shape.push_back(Tone{int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)});
+        }
+        out.push_back(shape);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every colour variant the shop sells turns all tones of a shaded piece alike: the shadow must stay
+// darker than the base and the highlight lighter, by a step the eye can see.
+TEST(Content, ShadingKeepsItsOrderInEveryColourVariant) {
+    const fs::path src = fs::path(ATELIER_SOURCE_DIR) / "assets";
+    std::ifstream wardrobe(src / "content" / "wardrobe.txt");
+    std::string line;
+    int shapesChecked = 0;
+    while (std::getline(wardrobe, line)) {
+        const size_t colon = line.find(" : ");
+        if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+        std::istringstream head(line.substr(0, colon));
+        std::string category, design, art, flag;
+        head >> category >> design >> art;
+        std::vector<std::string> layerArt;
+        while (head >> flag)
+            if (flag.rfind("layers=", 0) == 0) {
+                std::stringstream names(flag.substr(7));
+                for (std::string n; std::getline(names, n, ',');) layerArt.push_back(n);
+            }
+        std::vector<fs::path> files;
+        for (int layer = 0; layer < 10; ++layer) {
+            const std::string name = layer < int(layerArt.size()) ? layerArt[size_t(layer)] : art;
+            const fs::path f = src / "art" / "Doll" / category / fmt::format("{}_{}.svg", name, layer);
+            if (fs::exists(f)) files.push_back(f);
+        }
+        std::istringstream variants(line.substr(colon + 3));
+        for (std::string v; variants >> v;) {
+            const size_t slash = v.find('/');
+            if (slash == std::string::npos) continue;
+            float hueDegrees = 0, saturation = 1, value = 1;
+            ASSERT_EQ(std::sscanf(v.c_str() + slash + 1, "%f,%f,%f", &hueDegrees, &saturation, &value), 3) << line;
+            const float hue = hueDegrees / 360.f - std::floor(hueDegrees / 360.f);
+            for (const fs::path& f : files)
+                for (const auto& shape : ShadedShapes(f)) {
+                    ++shapesChecked;
+                    for (size_t i = 1; i < shape.size(); ++i)
+                        EXPECT_GE(LumaAfter(shape[i], hue, saturation, value) - LumaAfter(shape[i - 1], hue, saturation, value), 3.0)
+                            << f.filename() << " variant " << v << ": tone " << i << " of a shaded shape meets tone " << i - 1;
+                }
+        }
+    }
+    EXPECT_GT(shapesChecked, 1000) << "the doll pieces carry their shading marks";
+}
+
+// A variant that would flatten a piece's shading stops the bake with the file and the item.
+TEST(Baker, StopsOnAVariantThatFlattensTheShading) {
+    const char* shaded =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1800\"><g class=\"cel\" data-cel=\"#b06060 #e08080 #f0c0c0\">"
+        "<rect x=\"400\" y=\"500\" width=\"200\" height=\"300\" fill=\"#e08080\"/></g></svg>";
+    BakerRun good("shaded", "type Top DressUp open colourful\nTop 1 tee : Free/0,1,1 AD/120,0.8,1.1\n", {{"Doll/Top/tee_2.svg", shaded}});
+    EXPECT_EQ(good.rc, 0) << good.output;
+    BakerRun flat("flattened", "type Top DressUp open colourful\nTop 1 tee : Free/0,1,1 AD/0,0,3\n", {{"Doll/Top/tee_2.svg", shaded}});
+    EXPECT_NE(flat.rc, 0);
+    for (const char* e : {"Doll/Top/tee_2.svg", "item 10400012", "loses its shading"})
+        EXPECT_NE(flat.output.find(e), std::string::npos) << e << " in " << flat.output;
 }
