@@ -10,7 +10,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/render/CpuCompositor.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Canvas.hpp"

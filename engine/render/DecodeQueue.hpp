@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/io/Files.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"

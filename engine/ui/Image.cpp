@@ -1,9 +1,9 @@
 #include "engine/ui/Image.hpp"
 
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "engine/io/Files.hpp"
 #include "engine/render/CpuCompositor.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/character/CustomImage.hpp"

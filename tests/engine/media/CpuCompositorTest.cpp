@@ -1,15 +1,15 @@
 // The character's layers composited on the CPU: every change shows in the next frame (no stale
 // band), a steady frame reuses the upload, a motion draws the last composite until it stops, and
 // awkward pieces come out as the GL driver draws them, on pools of any size.
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/CpuCompositor.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/SubtreeCache.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/ui/SubtreeCache.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"

@@ -1,6 +1,6 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/io/Files.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "game/photo/RoleExportTool.hpp"
 #include "tests/game/dressup/StudioFixture.hpp"
 #include "tests/support/TempFolder.hpp"

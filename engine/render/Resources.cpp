@@ -1,4 +1,4 @@
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/WorkerPool.hpp"

@@ -1,9 +1,9 @@
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 #include "engine/ui/Image.hpp"
 
 #include <algorithm>

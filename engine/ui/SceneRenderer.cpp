@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
