@@ -68,4 +68,12 @@ struct Sprite {
     }
 };
 
+/// Where `sprite`'s picture lies inside `local` (the rectangle an image stretches its logical
+/// canvas over), in the same space.
+inline Rect SpritePictureRect(const Sprite& s, Rect local) {
+    if (s.canvas.x <= 0 || s.canvas.y <= 0) return local;
+    float kx = local.w / s.canvas.x, ky = local.h / s.canvas.y;
+    return {local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+}
+
 }  // namespace eng

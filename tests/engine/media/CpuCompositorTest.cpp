@@ -4,6 +4,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/CpuCompositor.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/ui/Mask.hpp"
@@ -222,7 +223,9 @@ TEST_F(CpuCompositorTest, APictureReplacedBetweenBuildAndCompositeIsHeldUntilThe
     CpuCompositor cpu;
     d.dress->color = Color::White();
     d.dress->sprite = Solid({0, 255, 0, 255}, 16, 16);
-    ASSERT_TRUE(cpu.Build(info, Screen::WorldToPixel(), {0, 0, 540, 960}));
+    eng::DrawList children;
+    eng::RecordSubtree(info.node, children, false);
+    ASSERT_TRUE(cpu.Build(children, Screen::WorldToPixel(), {0, 0, 540, 960}));
     // The picture arrives while the list is built: the old one is dropped by everyone but the
     // compositor, which still draws it.
     d.dress->sprite = Solid({255, 0, 255, 255}, 16, 16);
