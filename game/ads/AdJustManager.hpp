@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ads/AdjustEventType.hpp"
+#include "game/data/AdjustEventType.hpp"
 #include "game/shell/MonoSingleton.hpp"
 
 #include <string>

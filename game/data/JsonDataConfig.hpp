@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/io/Json.hpp"
-#include "game/ads/AdjustEventType.hpp"
+#include "game/data/AdjustEventType.hpp"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/ads/AdjustEventType.hpp"
+#include "game/data/AdjustEventType.hpp"
 
 #include <array>
 
