@@ -219,7 +219,7 @@ TEST(Layering, EveryIncludeAndCallFollowsGameSdkEngine) {
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-TEST(Layering, EngineFoldersIncludeOnlyFoldersBelowThemAndNoFilesNeedEachOther) {
+TEST(Layering, EngineFoldersIncludeOnlyFoldersBelowThemAndNoIncludeGoesInACircle) {
     const auto includes = EngineIncludes(ATELIER_SOURCE_DIR);
     ASSERT_GT(includes.size(), 100u) << "the engine's includes were not found";
     const auto order = EngineOrderFaults(includes);
