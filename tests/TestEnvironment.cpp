@@ -1,7 +1,7 @@
 // Compiled into every test executable (not the test kit library): the sanitizer hooks below must
 // be in the executable to be found, whether a test runs under CTest or by hand.
 #include "engine/render/DecodeQueue.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 
 #include <gtest/gtest.h>
 

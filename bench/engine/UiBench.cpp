@@ -5,11 +5,11 @@
 // the same textures by bare SDL calls, the floor the engine is measured against. Both end with a
 // one-pixel read-back, as Mesa's GL draws only when something reads the frame.
 #include "tests/harness/Harness.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"

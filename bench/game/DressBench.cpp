@@ -5,7 +5,7 @@
 #include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"

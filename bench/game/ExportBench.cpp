@@ -9,8 +9,9 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/CpuCompositor.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -130,7 +131,9 @@ void BM_ExportCharacterRaw(benchmark::State& state) {
     for (auto _ : state) {
         eng::NodeDrawInfo info{node, node.LocalToWorld(), eng::Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, 1};
         eng::CpuCompositor cpu;
-        if (!cpu.Build(info, worldToPixel, target)) {
+        eng::DrawList children;
+        eng::RecordSubtree(info.node, children, false);
+        if (!cpu.Build(children, worldToPixel, target)) {
             state.SkipWithError("the character cannot be composited");
             return;
         }

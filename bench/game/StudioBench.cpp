@@ -5,11 +5,11 @@
 // the same files. Mesa's software GL draws only when the frame is read, so every timed frame ends
 // with a read of one pixel.
 #include "tests/harness/Harness.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"

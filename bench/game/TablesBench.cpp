@@ -2,7 +2,7 @@
 // same run. The argument scales the catalogue: 1 is the authored assets as baked, N repeats every
 // table's rows N times (fresh ids) to see how the loader grows with a larger catalogue.
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "game/data/GameTables.hpp"
 
 #include <benchmark/benchmark.h>

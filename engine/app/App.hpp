@@ -2,7 +2,7 @@
 #include "engine/app/InputScript.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/WorkerPool.hpp"
-#include "engine/render/FrameDamage.hpp"
+#include "engine/app/FrameDamage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 

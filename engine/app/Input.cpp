@@ -1,6 +1,6 @@
 #include "engine/app/Input.hpp"
 
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 
 #include <SDL_keycode.h>
 

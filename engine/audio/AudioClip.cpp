@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include <filesystem>
 #include <unordered_map>

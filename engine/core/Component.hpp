@@ -2,6 +2,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace eng {
 class Node;
 struct PointerEvent;
 class DrawContext;
+struct DrawCommand;
 struct NodeDrawInfo;
 class Task;
 
@@ -86,6 +88,13 @@ public:
         (void)local;
         return 0;
     }
+    /// How the frame's recording holds what `Draw` paints: `Self` plays `Draw` back, `Picture`
+    /// when `RecordPicture` filled in a picture command instead, `Nothing` when it draws nothing now.
+    enum class Recorded : uint8_t { Self, Picture, Nothing };
+    virtual Recorded RecordPicture(DrawCommand&) const { return Recorded::Self; }
+    /// What a wrapper does to its children, written into its Begin command (a clip, a mask's
+    /// picture, a cache); a wrapper that leaves it is one the CPU backend cannot composite.
+    virtual void RecordWrap(DrawCommand&) const {}
     /// Returns true when it drew the children itself (a cached subtree): they are then skipped.
     virtual bool BeginChildren(DrawContext&, const NodeDrawInfo&) { return false; }
     virtual void EndChildren(DrawContext&, const NodeDrawInfo&) {}

@@ -1,18 +1,11 @@
 #include "engine/render/CpuCompositor.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Node.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Glint.hpp"
-#include "engine/render/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RgbRows.hpp"
-#include "engine/render/Particles.hpp"
-#include "engine/render/SceneRenderer.hpp"
-#include "engine/render/SubtreeCache.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/Image.hpp"
 
 #include <pixman.h>
 
@@ -549,21 +542,13 @@ std::shared_ptr<CpuCompositor::Scaled> CpuCompositor::ScaledFor(const Source& sr
     return s;
 }
 
-bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPixel, SDL_Rect target) {
+bool CpuCompositor::Build(const DrawList& list, const Affine& worldToPixel, SDL_Rect target) {
     ++build_;
     ops_.clear();
     pending_.clear();
     opCount_ = 0;
     maxDepth_ = 0;
     bool ok = true;
-    Node& root = rootInfo.node;
-
-    struct Frame {
-        bool group = false;
-        Op op;
-        std::vector<Op>* parentList = nullptr;
-    };
-    std::deque<Frame> frames;  // references stay valid as it grows and shrinks at the end
     std::vector<std::vector<Op>*> lists{&ops_};
 
     // Adds a picture operation for `sprite` shown over `r` of a node; false when it cannot be drawn here.
@@ -613,79 +598,102 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
         return true;
     };
 
-    auto visit = [&](NodeDrawInfo& info) -> bool {
-        if (!ok) return false;
-        Frame frame;
-        if (&info.node == &root) {
-            frames.push_back(std::move(frame));
-            return true;
+    // The wraps of one node open a frame (a mask's group, or nothing) closed at the node's first End.
+    struct Open {
+        bool group = false;
+        Op op;
+        std::vector<Op>* parentList = nullptr;
+        size_t end = 0;
+    };
+    std::deque<Open> open;  // references stay valid as it grows and shrinks at the end
+    const auto& cmds = list.commands;
+    size_t i = 0;
+    while (ok && i < cmds.size()) {
+        const DrawCommand& c = cmds[i];
+        if (c.kind == DrawCommand::Kind::Mark) {
+            ++i;
+            continue;
         }
-        Affine m = worldToPixel * info.localToWorld;
+        if (c.kind == DrawCommand::Kind::End) {
+            if (!open.empty() && open.back().end == i) {
+                Open f = std::move(open.back());
+                open.pop_back();
+                if (f.group) {
+                    lists.pop_back();
+                    if (f.op.pic && !f.op.children.empty() && f.op.rect.w > 0 && f.op.rect.h > 0) {
+                        f.parentList->push_back(std::move(f.op));
+                        ++opCount_;
+                    }
+                }
+            }
+            ++i;
+            continue;
+        }
+        Affine m = worldToPixel * c.localToWorld;
         bool axisAligned = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d < 0;
-        Mask* mask = nullptr;
-        bool descend = true;
-        for (auto& c : info.node.components()) {
-            if (!c->enabled()) continue;
-            unsigned role = c->RenderRole();
-            if (auto* img = dynamic_cast<Image*>(c.get())) {
-                if (!img->CpuDrawable() || !axisAligned) {
-                    ok = false;
-                    break;
-                }
-                if (img->color.a * info.alpha <= 0) continue;
-                if (auto* mk = info.node.GetComponent<Mask>(); mk && mk->enabled() && !mk->showMaskGraphic) continue;
-                Rect r = img->DrawRect(info.localRect);
-                SDL_Color col = Renderer::Premul(img->color, info.alpha);
-                if (!img->sprite) {
-                    Vec2 a = m.Apply({r.x, r.YMax()}), b = m.Apply({r.XMax(), r.y});
-                    Op op;
-                    op.kind = Op::Fill;
-                    int x0, x1, y0, y1;
-                    Covered(a.x, b.x, x0, x1);
-                    Covered(a.y, b.y, y0, y1);
-                    op.rect = {x0, y0, x1 - x0, y1 - y0};
-                    op.color = col;
-                    if (op.rect.w > 0 && op.rect.h > 0) lists.back()->push_back(op), ++opCount_;
-                    continue;
-                }
-                if (img->type == ImageType::Filled || (img->type != ImageType::Simple && img->sprite->HasBorder())) {
-                    ok = false;
-                    break;
-                }
-                if (!addPicture(*img->sprite, m, r, col, img->material.get())) {
-                    ok = false;
-                    break;
-                }
-                continue;
-            }
-            if (auto* mk = dynamic_cast<Mask*>(c.get())) {
-                mask = mk;
-                continue;
-            }
-            if (dynamic_cast<SubtreeCache*>(c.get()) || dynamic_cast<CanvasGroup*>(c.get())) continue;
-            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->particleCount() == 0) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && !cv->overrideSorting) continue;
-            if (role & (RenderDraws | RenderWrapsChildren)) {
+        if (c.kind == DrawCommand::Kind::Custom) {
+            ok = false;  // text, live particles, pictures drawn another way
+            break;
+        }
+        if (c.kind == DrawCommand::Kind::Picture) {
+            ++i;
+            if (!axisAligned) {
                 ok = false;
                 break;
             }
+            if (!c.visible) continue;
+            SDL_Color col = Renderer::Premul(c.color, c.alpha);
+            if (!c.sprite) {
+                Vec2 a = m.Apply({c.rect.x, c.rect.YMax()}), b = m.Apply({c.rect.XMax(), c.rect.y});
+                Op op;
+                op.kind = Op::Fill;
+                int x0, x1, y0, y1;
+                Covered(a.x, b.x, x0, x1);
+                Covered(a.y, b.y, y0, y1);
+                op.rect = {x0, y0, x1 - x0, y1 - y0};
+                op.color = col;
+                if (op.rect.w > 0 && op.rect.h > 0) lists.back()->push_back(op), ++opCount_;
+                continue;
+            }
+            if (c.type == ImageType::Filled || (c.type != ImageType::Simple && c.sprite->HasBorder())) {
+                ok = false;
+                break;
+            }
+            if (!addPicture(*c.sprite, m, c.rect, col, c.material)) {
+                ok = false;
+                break;
+            }
+            continue;
         }
-        if (!ok) return false;
+        // The Begins of one node: a clip or an unknown wrap cannot be composited here; a cache
+        // inside the subtree is composited through; a mask groups the children.
+        const DrawCommand* mask = nullptr;
+        size_t j = i;
+        for (; j < cmds.size() && cmds[j].kind == DrawCommand::Kind::Begin && cmds[j].node == c.node; ++j) {
+            if (cmds[j].wrap == DrawCommand::Wrap::Mask) mask = &cmds[j];
+            else if (cmds[j].wrap != DrawCommand::Wrap::Cache) ok = false;
+        }
+        if (!ok) break;
+        Open frame;
+        frame.end = c.end;
+        size_t next = j;
         if (mask) {
-            Image* img = mask->graphic();
-            const std::shared_ptr<Sprite> sprite = img ? img->sprite : nullptr;
+            const std::shared_ptr<Sprite>& sprite = mask->sprite;
             if (!sprite || !sprite->texture || !axisAligned) {
-                if (sprite && sprite->texture) ok = false;
-                descend = false;  // hidden: a mask without a picture shows nothing of its children
+                if (sprite && sprite->texture) {
+                    ok = false;
+                    break;
+                }
+                next = c.end;  // hidden: a mask without a picture shows nothing of its children
             } else {
-                Rect p = SpritePictureRect(*sprite, img->DrawRect(info.localRect));
+                Rect p = SpritePictureRect(*sprite, mask->rect);
                 Vec2 a = m.Apply({p.x, p.YMax()}), b = m.Apply({p.XMax(), p.y});
                 Source px = SourceOf(sprite->texture);
                 SDL_Rect region = sprite->region;
                 SDL_Rect whole{0, 0, px.width, px.height};
                 if (!px.identity) {
                     ok = false;
-                    return false;
+                    break;
                 }
                 frame.group = true;
                 frame.op.kind = Op::Group;
@@ -697,31 +705,16 @@ bool CpuCompositor::Build(const NodeDrawInfo& rootInfo, const Affine& worldToPix
                     frame.op.rect = {frame.op.x, frame.op.y, pic->w, pic->h};
                 }
                 frame.parentList = lists.back();
-                frames.push_back(std::move(frame));
-                lists.push_back(&frames.back().op.children);
-                maxDepth_ = std::max(maxDepth_, int(lists.size()));
-                return true;
             }
         }
-        frames.push_back(std::move(frame));
-        return descend;
-    };
-    auto leave = [&](NodeDrawInfo&) {
-        if (frames.empty()) return;
-        Frame f = std::move(frames.back());
-        frames.pop_back();
-        if (!f.group) return;
-        lists.pop_back();
-        if (f.op.pic && !f.op.children.empty() && f.op.rect.w > 0 && f.op.rect.h > 0) {
-            f.parentList->push_back(std::move(f.op));
-            ++opCount_;
+        open.push_back(std::move(frame));
+        if (open.back().group) {
+            lists.push_back(&open.back().op.children);
+            maxDepth_ = std::max(maxDepth_, int(lists.size()));
         }
-    };
+        i = next;
+    }
 
-    Node* parent = root.parent();
-    CanvasEntry e{nullptr, &root, parent ? parent->LocalToWorld() : Affine{}, parent ? parent->Size() : root.Size(),
-                  parent && parent->parent() ? parent->rect.pivot : Vec2{0, 0}, parent ? GroupAlpha(*parent) : 1.f};
-    WalkCanvas(e, visit, leave);
     if (!ok) {
         ops_.clear();
         pending_.clear();

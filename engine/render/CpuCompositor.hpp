@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Recolour.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -12,9 +13,7 @@
 
 namespace eng {
 
-class Node;
 class WorkerPool;
-struct NodeDrawInfo;
 
 /// Composites a subtree of pictures and clip masks on the CPU, the way the GL path would draw it:
 /// each piece scaled once to where it lands on the target (its sub-pixel offset built in),
@@ -29,10 +28,11 @@ public:
     CpuCompositor(const CpuCompositor&) = delete;
     CpuCompositor& operator=(const CpuCompositor&) = delete;
 
-    /// Reads what `node`'s children draw (as seen through `worldToPixel`, clipped to `target`)
-    /// into a list of operations. False when something cannot be drawn on the CPU (rotation, text,
-    /// live particles, fills, unknown drawing components): the caller draws through the GPU then.
-    bool Build(const NodeDrawInfo& info, const Affine& worldToPixel, SDL_Rect target);
+    /// Reads a recording of what a subtree draws (as seen through `worldToPixel`, clipped to
+    /// `target`) into a list of operations. False when something cannot be drawn on the CPU
+    /// (rotation, text, live particles, clips, fills, components that draw themselves): the
+    /// caller draws through the GPU then.
+    bool Build(const DrawList& list, const Affine& worldToPixel, SDL_Rect target);
     /// Scales what is missing and composites the list on `pool` (null: on the calling thread).
     void Composite(WorkerPool* pool);
 

@@ -321,13 +321,15 @@ DecodedPicture DecodeQueue::DecodeFilePackedNow(const std::string& path, const P
     return out;
 }
 
+DecodedPicture DecodeQueue::PrepareFileNow(const std::string& path, const PictureLimits& limits) { return HeaderOnly(path, limits); }
+
 std::shared_ptr<const PixelBuffer> DecodePixelsFile(const std::string& path, const PictureLimits& limits) {
     return DecodeQueue::DecodeFilePackedNow(path, limits).packed;
 }
 
 namespace {
 /// A sprite of a pw x ph picture with the geometry `info` gives (whole-texture geometry without it).
-std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const Resources::SpriteInfo* info) {
+std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const SpriteInfo* info) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
     sprite->region = {0, 0, pw, ph};
@@ -346,7 +348,7 @@ std::shared_ptr<Sprite> SpriteOfSize(std::string name, int pw, int ph, const Res
 }
 }  // namespace
 
-std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const Resources::SpriteInfo* info) {
+std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name, const SpriteInfo* info) {
     SDL_Surface* px = decoded.pixels.get();
     ENG_FAIL_IF(!decoded.ok(), nullptr, "DecodeQueue", "no pixels for {}: {}", name, decoded.error);
     const int pw = px ? px->w : decoded.packed ? decoded.packed->width : decoded.width;
@@ -362,7 +364,7 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
         else
             sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), px, name)
                                                     : Texture::FromPremultipliedSurface(r->sdl(), px, name);
-        if (!sprite->texture) return nullptr;
+        ENG_FAIL_IF(!sprite->texture, nullptr, "DecodeQueue", "no texture for {} ({} x {})", name, pw, ph);
         if (Texture::deferUploads && !decoded.path.empty()) sprite->texture->SetReload(reload);
         if (px && px->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(px) == 0) {
             sprite->MeasureCentre(static_cast<const uint8_t*>(px->pixels), px->w, px->h, size_t(px->pitch));
@@ -375,10 +377,5 @@ std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string n
     return sprite;
 }
 
-std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name) {
-    if (!Texture::deferUploads || !Renderer::Current()) return nullptr;
-    DecodedPicture picture = HeaderOnly(PackedSpritePath(name), PictureLimits::Texture());
-    return picture.ok() ? SpriteFromDecoded(picture, name, Resources::FindSpriteInfo(name)) : nullptr;
-}
 
 }  // namespace eng

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/io/Files.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
@@ -91,27 +90,19 @@ public:
 
     /// The synchronous decode every job uses: bytes → premultiplied RGBA32, with the error text.
     static DecodedPicture DecodeNow(const void* data, size_t size, const PictureLimits& limits = PictureLimits::Texture());
+    /// PrepareFile on the calling thread: the header read and checked, the pixels left for their first user.
+    static DecodedPicture PrepareFileNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
     static DecodedPicture DecodeFileNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
     /// The same, decoded straight into `packed` (for a texture that keeps its pixels on the CPU):
     /// no surface, and no second full-size copy.
     static DecodedPicture DecodeFilePackedNow(const std::string& path, const PictureLimits& limits = PictureLimits::Texture());
 };
 
-/// A sprite on a new texture from premultiplied pixels, with the geometry `info` gives (trim
-/// offset, canvas, density, borders; whole-texture geometry without it). Main loop only. Null
-/// (logged) when there are no pixels or the renderer cannot make the texture; without a renderer
-/// the sprite has geometry but no texture.
+/// The one way decoded pixels become a sprite: a new texture from premultiplied pixels, with the
+/// geometry `info` gives (trim offset, canvas, density, borders; whole-texture geometry without
+/// it). Main loop only. Null (logged) when there are no pixels or the renderer cannot make the
+/// texture; without a renderer the sprite has geometry but no texture.
 std::shared_ptr<Sprite> SpriteFromDecoded(DecodedPicture& decoded, std::string name,
-                                          const Resources::SpriteInfo* info);
-
-/// A sprite of the packed picture `name` whose pixels are decoded only when it is first drawn
-/// (by the compositor's worker that scales it, or at its upload): for a picture a screen holds
-/// but does not show yet. Only the file's header is read now. CPU compositing path only; null
-/// there too when the header cannot be read or exceeds the texture limits (the caller loads the
-/// picture the ordinary way, which reports why). Main loop only.
-std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name);
-
-/// The baked file of a packed sprite (full path), as Resources::LoadSprite finds it.
-std::string PackedSpritePath(std::string_view name);
+                                          const SpriteInfo* info);
 
 }  // namespace eng

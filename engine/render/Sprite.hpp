@@ -68,4 +68,21 @@ struct Sprite {
     }
 };
 
+/// A packed sprite's row of the sprite table: its file, where its trimmed picture lies in its
+/// logical canvas, its density and its nine-slice borders.
+struct SpriteInfo {
+    std::string file;
+    float x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0, density = 1;
+    float border[4] = {0, 0, 0, 0};
+    bool remote = false;
+};
+
+/// Where `sprite`'s picture lies inside `local` (the rectangle an image stretches its logical
+/// canvas over), in the same space.
+inline Rect SpritePictureRect(const Sprite& s, Rect local) {
+    if (s.canvas.x <= 0 || s.canvas.y <= 0) return local;
+    float kx = local.w / s.canvas.x, ky = local.h / s.canvas.y;
+    return {local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
+}
+
 }  // namespace eng

@@ -156,9 +156,9 @@ std::string JsonString(const nlohmann::json& j, const char* key, const std::stri
 
 /// Registers the engine's own components (called once by Templates before the first build).
 void RegisterEngineComponents(ComponentFactory& factory);
-/// Buttons, toggles, fields, scroll views, layout groups (engine/ui/WidgetComponents.cpp).
+/// Buttons, toggles, fields, scroll views, layout groups (engine/template/WidgetComponents.cpp).
 void RegisterWidgetComponents(ComponentFactory& factory);
-/// Masks, particles, animation players, scan-line images (engine/render/MediaComponents.cpp).
+/// Masks, particles, animation players, scan-line images (engine/template/MediaComponents.cpp).
 void RegisterMediaComponents(ComponentFactory& factory);
 
 }  // namespace eng

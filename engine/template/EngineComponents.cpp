@@ -1,6 +1,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"

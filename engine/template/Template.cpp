@@ -1,7 +1,7 @@
 #include "engine/template/Template.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/template/ComponentFactory.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 

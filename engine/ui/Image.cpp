@@ -1,9 +1,10 @@
 #include "engine/ui/Image.hpp"
 
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/render/GpuBackend.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
 
 #include <algorithm>
@@ -38,50 +39,39 @@ Rect Image::DrawRect(Rect r) const {
 
 bool Image::HitsLocalPoint(Vec2 local, Rect localRect) const { return DrawRect(localRect).Contains(local); }
 
-namespace {
+void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) { DrawPictureCommand(PictureCommand(info), ctx); }
 
-// Draws `s` as `img` draws its sprite (simple, sliced or filled) with a premultiplied colour and
-// a blend mode, so the material's recoloured variant and its additive shine go the same way.
-void FillPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, SDL_Color c,
-                 SDL_BlendMode blend);
-
-void DrawPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, Color color,
-                 SDL_BlendMode blend) {
-    switch (img.type) {
-        case ImageType::Sliced:
-        case ImageType::Tiled:
-            if (s.HasBorder()) {
-                ctx.DrawSliced(s, info.localToWorld, r, color, info.alpha, blend);
-                return;
-            }
-            break;
-        case ImageType::Filled: FillPicture(img, ctx, info, r, s, Renderer::Premul(color, info.alpha), blend); return;
-        case ImageType::Simple: break;
-    }
-    ctx.DrawSprite(s, info.localToWorld, r, color, info.alpha, blend);
+Image::Recorded Image::RecordPicture(DrawCommand& c) const {
+    if (!CpuDrawable()) return Recorded::Self;
+    const DrawCommand::Kind kind = c.kind;
+    const int order = c.order;
+    c = PictureCommand({*c.node, c.localToWorld, c.localRect, c.alpha});
+    c.kind = kind;
+    c.order = order;
+    return Recorded::Picture;
 }
 
-}  // namespace
-
-void Image::Draw(DrawContext& ctx, const NodeDrawInfo& info) {
-    float alpha = info.alpha;
-    if (color.a * alpha <= 0) return;
+DrawCommand Image::PictureCommand(const NodeDrawInfo& info) const {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Picture;
+    c.node = &info.node;
+    c.localToWorld = info.localToWorld;
+    c.localRect = info.localRect;
+    c.alpha = info.alpha;
+    c.component = const_cast<Image*>(this);
     // A mask that hides its graphic still uses the picture, for its children.
-    if (auto* mask = node().GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) return;
-    Rect r = DrawRect(info.localRect);
-    if (!sprite) {
-        ctx.DrawColorRect(info.localToWorld, r, color, alpha);
-        return;
-    }
-    if (!sprite->texture) return;
-    if (!material) {
-        DrawPicture(*this, ctx, info, r, *sprite, color, PremultipliedBlend());
-        return;
-    }
-    auto drawn = material->DrawSprite(sprite);
-    DrawPicture(*this, ctx, info, r, *drawn, color, PremultipliedBlend());
-    if (auto shine = material->ShineSprite(sprite))
-        ctx.DrawGlint(*shine, info.localToWorld, r, material->shineStrength(), material->shinePhase(), color.a * alpha);
+    const Mask* mask = node().GetComponent<Mask>();
+    c.visible = color.a * info.alpha > 0 && !(mask && mask->enabled() && !mask->showMaskGraphic);
+    c.sprite = sprite;
+    c.material = material.get();
+    c.color = color;
+    c.rect = DrawRect(info.localRect);
+    c.type = type;
+    c.fillMethod = fillMethod;
+    c.fillAmount = fillAmount;
+    c.fillOrigin = fillOrigin;
+    c.fillClockwise = fillClockwise;
+    return c;
 }
 
 int Image::OpaqueAreas(const NodeDrawInfo& info, Rect (&out)[2]) const {
@@ -123,72 +113,11 @@ int Image::OpaqueAreas(const NodeDrawInfo& info, Rect (&out)[2]) const {
 }
 
 void Image::DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r) {
-    FillPicture(*this, ctx, info, r, *sprite, Renderer::Premul(color, info.alpha), PremultipliedBlend());
+    DrawCommand c = PictureCommand(info);
+    c.visible = true;
+    c.rect = r;
+    c.type = ImageType::Filled;
+    DrawPictureCommand(c, ctx);
 }
-
-namespace {
-
-void FillPicture(const Image& img, DrawContext& ctx, const NodeDrawInfo& info, Rect r, const Sprite& s, SDL_Color c,
-                 SDL_BlendMode blend) {
-    const FillMethod fillMethod = img.fillMethod;
-    const int fillOrigin = img.fillOrigin;
-    const bool fillClockwise = img.fillClockwise;
-    float amount = Clamp01(img.fillAmount);
-    if (amount <= 0) return;
-    float tw = float(s.texture->width()), th = float(s.texture->height());
-    SDL_FRect uv{s.region.x / tw, s.region.y / th, s.region.w / tw, s.region.h / th};
-    if (fillMethod == FillMethod::Horizontal) {
-        bool fromRight = fillOrigin == 1;
-        Rect part{fromRight ? r.x + r.w * (1 - amount) : r.x, r.y, r.w * amount, r.h};
-        SDL_FRect puv{fromRight ? uv.x + uv.w * (1 - amount) : uv.x, uv.y, uv.w * amount, uv.h};
-        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, blend);
-        return;
-    }
-    if (fillMethod == FillMethod::Vertical) {
-        bool fromTop = fillOrigin == 1;
-        Rect part{r.x, fromTop ? r.y + r.h * (1 - amount) : r.y, r.w, r.h * amount};
-        // Texture v grows downwards while local y grows upwards.
-        SDL_FRect puv{uv.x, fromTop ? uv.y : uv.y + uv.h * (1 - amount), uv.w, uv.h * amount};
-        ctx.DrawTexturedRect(s.texture->get(), info.localToWorld, part, puv, c, blend);
-        return;
-    }
-    // Radial fills: a fan of triangles from the centre, swept from the top clockwise (or not).
-    constexpr int kSegments = 48;
-    float total = fillMethod == FillMethod::Radial360 ? 360.f : fillMethod == FillMethod::Radial180 ? 180.f : 90.f;
-    float sweep = total * amount;
-    float start = 90.f;  // top
-    Vec2 centre = r.Center();
-    if (fillMethod == FillMethod::Radial90) centre = {r.x, r.y};
-    Affine m = ctx.worldToPixel * info.localToWorld;
-    auto toVertex = [&](Vec2 local) {
-        Vec2 p = m.Apply(local);
-        float u = uv.x + uv.w * ((local.x - r.x) / r.w);
-        float v = uv.y + uv.h * (1 - (local.y - r.y) / r.h);
-        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
-    };
-    std::vector<SDL_Vertex> verts;
-    std::vector<int> idx;
-    verts.push_back(toVertex(centre));
-    int steps = std::max(1, int(kSegments * sweep / 360.f) + 1);
-    float radius = std::max(r.w, r.h) * 1.5f;
-    for (int i = 0; i <= steps; ++i) {
-        float ang = (start + (fillClockwise ? -1.f : 1.f) * sweep * float(i) / float(steps)) * 3.14159265f / 180.f;
-        Vec2 dir{std::cos(ang), std::sin(ang)};
-        // Clamp the ray to the rectangle.
-        float tx = dir.x > 0 ? (r.XMax() - centre.x) / dir.x : dir.x < 0 ? (r.x - centre.x) / dir.x : 1e9f;
-        float ty = dir.y > 0 ? (r.YMax() - centre.y) / dir.y : dir.y < 0 ? (r.y - centre.y) / dir.y : 1e9f;
-        float t = std::min({tx, ty, radius});
-        verts.push_back(toVertex(centre + dir * t));
-        if (i > 0) {
-            idx.push_back(0);
-            idx.push_back(int(verts.size()) - 2);
-            idx.push_back(int(verts.size()) - 1);
-        }
-    }
-    ctx.renderer.DrawTriangles(s.texture->get(), verts.data(), int(verts.size()), idx.data(), int(idx.size()),
-                               blend);
-}
-
-}  // namespace
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"
 
@@ -6,9 +7,6 @@
 #include <string>
 
 namespace eng {
-
-enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 /// A sprite (or, without one, a flat colour) stretched over the node's rectangle.
 class Image : public Graphic {
@@ -29,6 +27,8 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    /// A plain picture is recorded as one; a subclass that draws otherwise plays its Draw back.
+    Recorded RecordPicture(DrawCommand& picture) const override;
     int OpaqueAreas(const NodeDrawInfo& info, Rect (&local)[2]) const override;
     /// Whether the CPU compositor may draw this image as a plain picture (subclasses that draw
     /// differently say no).
@@ -40,6 +40,8 @@ public:
 
 protected:
     void DrawFilled(DrawContext& ctx, const NodeDrawInfo& info, Rect r);
+    /// The picture command of this image as drawn with `info`.
+    DrawCommand PictureCommand(const NodeDrawInfo& info) const;
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.hpp"
 
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Font.hpp"

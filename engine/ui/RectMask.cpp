@@ -1,8 +1,11 @@
 #include "engine/ui/RectMask.hpp"
 
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/DrawList.hpp"
 
 namespace eng {
+
+void RectMask::RecordWrap(DrawCommand& begin) const { begin.wrap = DrawCommand::Wrap::Clip; }
 
 bool RectMask::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     ctx.renderer.PushClip(ctx.PixelBounds(info.localToWorld, info.localRect));

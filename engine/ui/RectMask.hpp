@@ -10,6 +10,7 @@ public:
     const char* TypeName() const override { return "RectMask"; }
 
     unsigned RenderRole() const override { return RenderWrapsChildren; }
+    void RecordWrap(DrawCommand& begin) const override;
     bool BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     void EndChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     bool PassesRaycast(const NodeDrawInfo& info, Vec2 world) const override;

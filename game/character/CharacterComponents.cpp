@@ -1,10 +1,10 @@
 #include "game/character/CharacterComponents.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/render/Resources.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Particles.hpp"
+#include "engine/ui/Particles.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "game/character/CustomImage.hpp"
 #include "game/character/HeadBelt.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/PieceConfig.hpp"

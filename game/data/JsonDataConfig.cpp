@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "game/data/Storage.hpp"
 
 namespace {

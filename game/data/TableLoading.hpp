@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "game/data/TableReader.hpp"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/render/Resources.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"

@@ -1,6 +1,6 @@
 #include "game/home/HomeComponents.hpp"
 
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"

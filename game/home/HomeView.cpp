@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/render/Particles.hpp"
+#include "engine/ui/Particles.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/ScanLineImage.hpp"
+#include "engine/ui/ScanLineImage.hpp"
 
 /// An image painted in one colour given as hue, saturation and value, with an optional scan-line
 /// strip along its bottom edge: the engine's scan-line image under the game's name. The strip is a

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"

@@ -8,9 +8,10 @@
 #include "engine/core/WorkerPool.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/render/CpuCompositor.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/DecodeQueue.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/character/CustomImage.hpp"
@@ -146,7 +147,9 @@ RoleExportTool::Picture RoleExportTool::Composite(RoleBody& body) {
     const SDL_Rect target{0, 0, int(std::ceil(size.x * scale)), int(std::ceil(size.y * scale))};
     eng::NodeDrawInfo info{node, node.LocalToWorld(), eng::Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, 1};
     eng::CpuCompositor cpu;
-    if (!cpu.Build(info, worldToPixel, target)) {
+    eng::DrawList children;
+    eng::RecordSubtree(info.node, children, false);
+    if (!cpu.Build(children, worldToPixel, target)) {
         eng::Log::Error(kTag, fmt::format("{} cannot be composited on the CPU; nothing is saved", node.Path()));
         return out;
     }

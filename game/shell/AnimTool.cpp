@@ -1,7 +1,7 @@
 #include "game/shell/AnimTool.hpp"
 
 #include "engine/core/Node.hpp"
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/tween/Tween.hpp"
 
 void AnimTool::Play_Open(std::function<void()> callback) {

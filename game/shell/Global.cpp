@@ -1,6 +1,6 @@
 #include "game/shell/Global.hpp"
 
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 std::string Global::RemoteBaseUrl() {
     if (!ResBaseUrl.empty()) return ResBaseUrl;

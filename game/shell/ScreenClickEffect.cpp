@@ -1,7 +1,7 @@
 #include "game/shell/ScreenClickEffect.hpp"
 
 #include "engine/app/Input.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/tween/Tween.hpp"

@@ -1,10 +1,10 @@
 #include "tests/harness/Harness.hpp"
 
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/WallClock.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "tests/support/PictureServer.hpp"
 
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include <gtest/gtest.h>
 

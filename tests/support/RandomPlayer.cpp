@@ -1,7 +1,7 @@
 #include "tests/support/RandomPlayer.hpp"
 
 #include "engine/app/App.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/ui/InputField.hpp"

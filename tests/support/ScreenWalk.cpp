@@ -3,7 +3,7 @@
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/GameBoot.hpp"

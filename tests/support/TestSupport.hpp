@@ -1,7 +1,7 @@
 #pragma once
 #include "tests/harness/Harness.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/Texture.hpp"
 
 #include <gtest/gtest.h>

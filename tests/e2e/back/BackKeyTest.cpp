@@ -2,7 +2,7 @@
 // on every screen and dialog it does what that screen's back or close button does, click and all,
 // or nothing; never during a mode switch, under the ad mask or an ad, twice for one dialog, or to
 // the screens behind the first-run guide.
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"

@@ -4,11 +4,11 @@
 // the same hue, so the doll never looks washed out. A look whose pictures are still arriving is
 // never shown in part: each frame shows the previous look or the new one whole, and once the new
 // one shows it stays.
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Hsv.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/render/Particles.hpp"
+#include "engine/ui/Particles.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Toggle.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/Storage.hpp"

@@ -1,6 +1,6 @@
 // The whole game in windows wider than the layout: home and studio fill the window's sides with
 // their own room, dimmed, instead of black bars, and taps still land where things are drawn.
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "game/shell/Global.hpp"
 #include "game/shell/ViewBase.hpp"
 #include "game/shell/ViewManager.hpp"

@@ -1,5 +1,5 @@
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Recolour.hpp"
 #include "engine/render/Texture.hpp"

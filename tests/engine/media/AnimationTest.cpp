@@ -1,4 +1,4 @@
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/template/Template.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 

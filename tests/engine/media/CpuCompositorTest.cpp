@@ -1,15 +1,16 @@
 // The character's layers composited on the CPU: every change shows in the next frame (no stale
 // band), a steady frame reuses the upload, a motion draws the last composite until it stops, and
 // awkward pieces come out as the GL driver draws them, on pools of any size.
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/CpuCompositor.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/SubtreeCache.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/ui/SubtreeCache.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
@@ -222,7 +223,9 @@ TEST_F(CpuCompositorTest, APictureReplacedBetweenBuildAndCompositeIsHeldUntilThe
     CpuCompositor cpu;
     d.dress->color = Color::White();
     d.dress->sprite = Solid({0, 255, 0, 255}, 16, 16);
-    ASSERT_TRUE(cpu.Build(info, Screen::WorldToPixel(), {0, 0, 540, 960}));
+    eng::DrawList children;
+    eng::RecordSubtree(info.node, children, false);
+    ASSERT_TRUE(cpu.Build(children, Screen::WorldToPixel(), {0, 0, 540, 960}));
     // The picture arrives while the list is built: the old one is dropped by everyone but the
     // compositor, which still draws it.
     d.dress->sprite = Solid({255, 0, 255, 255}, 16, 16);

@@ -1,4 +1,4 @@
-#include "engine/render/ScanLineImage.hpp"
+#include "engine/ui/ScanLineImage.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
 using namespace eng;

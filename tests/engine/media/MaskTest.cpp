@@ -1,4 +1,4 @@
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 

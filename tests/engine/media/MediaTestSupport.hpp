@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"

@@ -1,5 +1,5 @@
 #include "engine/core/Random.hpp"
-#include "engine/render/Particles.hpp"
+#include "engine/ui/Particles.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
 using namespace eng;

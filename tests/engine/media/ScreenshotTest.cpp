@@ -1,4 +1,4 @@
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 
 using namespace eng;

@@ -1,7 +1,7 @@
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Particles.hpp"
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/Particles.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/engine/media/MediaTestSupport.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/Renderer.hpp"

@@ -1,6 +1,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/WorkerPool.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/template/Template.hpp"

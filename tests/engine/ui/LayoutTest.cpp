@@ -1,4 +1,4 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/ui/ContentSizeFitter.hpp"
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.hpp"

@@ -1,6 +1,6 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "engine/template/Template.hpp"
 #include "engine/ui/Button.hpp"

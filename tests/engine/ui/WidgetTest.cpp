@@ -1,4 +1,4 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"

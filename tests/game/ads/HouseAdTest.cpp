@@ -1,5 +1,5 @@
 #include "engine/app/App.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/ui/Button.hpp"

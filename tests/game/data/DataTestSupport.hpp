@@ -4,7 +4,7 @@
 #include "engine/core/WallClock.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/LanguageConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"

@@ -1,5 +1,5 @@
 #include "engine/core/Log.hpp"
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollRect.hpp"

@@ -1,5 +1,5 @@
 #include "engine/core/Log.hpp"
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "game/character/RolePartIcon.hpp"
 #include "game/data/Storage.hpp"
 #include "game/home/DayItem.hpp"

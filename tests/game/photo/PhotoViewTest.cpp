@@ -2,13 +2,13 @@
 // handled by their frames, the photo taken of the scene alone and stored, the album-full prompt,
 // the photo's way out of the camera and the ways out of the studio.
 #include "engine/app/App.hpp"
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
-#include "engine/render/Animation.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/ui/Animation.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"

@@ -1,6 +1,6 @@
 #include "tests/game/texts/FontChain.hpp"
 
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include <SDL_ttf.h>
 #include <utf8proc.h>

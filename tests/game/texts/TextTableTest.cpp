@@ -1,7 +1,7 @@
 #include "tests/game/texts/TextChecker.hpp"
 
-#include "engine/app/Screen.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/template/ComponentFactory.hpp"
 #include "game/GameBoot.hpp"
 

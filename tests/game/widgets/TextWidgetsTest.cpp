@@ -1,6 +1,6 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/ContentSizeFitter.hpp"

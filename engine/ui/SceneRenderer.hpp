@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Math.hpp"
 #include "engine/render/DrawContext.hpp"
+#include "engine/render/DrawList.hpp"
 
 #include <SDL.h>
 
@@ -42,7 +43,11 @@ bool WrapsChildren(const Node& node);
 /// when the viewport spans the window's width.
 void RenderSides(Scene& scene, DrawContext& ctx, SDL_Rect viewport, SDL_Point output, Vec2 canvas);
 
-/// Draws a whole scene into the current target of `ctx`.
+/// Records what `node`'s subtree draws, as its canvas would draw it, into `out`; without
+/// `withRoot` only what its children draw (what a cache or the CPU compositor composites).
+void RecordSubtree(Node& node, DrawList& out, bool withRoot);
+
+/// Draws a whole scene into the current target of `ctx`: recorded, then played back.
 void RenderScene(Scene& scene, DrawContext& ctx);
 /// Draws one subtree (as its canvas would draw it) into the current target of `ctx`.
 void RenderSubtree(Node& node, DrawContext& ctx);

@@ -1,14 +1,14 @@
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/render/DrawContext.hpp"
 #include "engine/render/PictureDecode.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/core/ThreadStart.hpp"
 
 #include <png.h>

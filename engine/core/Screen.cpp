@@ -1,4 +1,4 @@
-#include "engine/app/Screen.hpp"
+#include "engine/core/Screen.hpp"
 
 #include <algorithm>
 

@@ -30,6 +30,7 @@ public:
     Image* graphic() const;
 
     unsigned RenderRole() const override { return RenderWrapsChildren; }
+    void RecordWrap(DrawCommand& begin) const override;
     bool BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     void EndChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     /// Pointer input reaches the children only inside the mask's rectangle.
@@ -61,9 +62,5 @@ private:
     uint64_t keptHash_ = 0;
     int reuses_ = 0;
 };
-
-/// Where `sprite`'s picture lies inside `local` (the rectangle an image stretches its logical
-/// canvas over), in the same space.
-Rect SpritePictureRect(const Sprite& sprite, Rect local);
 
 }  // namespace eng

@@ -1,9 +1,10 @@
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 #include "engine/ui/Image.hpp"
 
 #include <algorithm>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace eng {
-
-Rect SpritePictureRect(const Sprite& s, Rect local) {
-    if (s.canvas.x <= 0 || s.canvas.y <= 0) return local;
-    float kx = local.w / s.canvas.x, ky = local.h / s.canvas.y;
-    return {local.x + s.offset.x * kx, local.y + local.h - (s.offset.y + s.size.y) * ky, s.size.x * kx, s.size.y * ky};
-}
 
 SDL_BlendMode Mask::MultiplyByAlphaBlend() {
     static SDL_BlendMode mode =
@@ -108,6 +103,14 @@ void DrawFan(Renderer& r, SDL_Texture* tex, const std::vector<Vec2>& poly, F uvO
 }
 
 }  // namespace
+
+void Mask::RecordWrap(DrawCommand& begin) const {
+    begin.wrap = DrawCommand::Wrap::Mask;
+    if (Image* img = graphic()) {
+        begin.sprite = img->sprite;
+        begin.rect = ImageRect(*img, begin.localRect);
+    }
+}
 
 bool Mask::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     active_ = false;

@@ -1,11 +1,11 @@
-#include "engine/render/FrameDamage.hpp"
+#include "engine/app/FrameDamage.hpp"
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/LookHasher.hpp"
-#include "engine/render/Particles.hpp"
-#include "engine/render/SceneRenderer.hpp"
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/Particles.hpp"
+#include "engine/ui/SceneRenderer.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 #include "engine/ui/Image.hpp"
 
 #include <algorithm>

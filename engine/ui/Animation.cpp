@@ -1,9 +1,9 @@
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"

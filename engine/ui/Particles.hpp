@@ -113,6 +113,8 @@ public:
     void Update() override;
     unsigned RenderRole() const override { return RenderDraws; }
     void Draw(DrawContext& ctx, const NodeDrawInfo& info) override;
+    /// Nothing while no particle is alive (the CPU backend composites around an idle emitter).
+    Recorded RecordPicture(DrawCommand&) const override { return particles_.empty() ? Recorded::Nothing : Recorded::Self; }
     void OnDestroy() override;
 
 private:

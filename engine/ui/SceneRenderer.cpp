@@ -1,7 +1,8 @@
-#include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/GpuBackend.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -57,26 +58,83 @@ void Walk(Node& node, const Frame& parent, bool isCanvasRoot, const std::functio
     leave(info);
 }
 
-bool DrawNodeVisit(DrawContext& ctx, NodeDrawInfo& info) {
-    bool skipChildren = false;
-    for (auto& c : info.node.components()) {
-        if (!c->enabled()) continue;
-        unsigned role = c->RenderRole();
-        if (role & RenderDraws) c->Draw(ctx, info);
-    }
-    for (auto& c : info.node.components()) {
-        if (!c->enabled()) continue;
-        if (c->RenderRole() & RenderWrapsChildren) skipChildren = c->BeginChildren(ctx, info) || skipChildren;
-    }
-    return !skipChildren;
-}
+/// Records one canvas's subtree: each node's drawing components, then the components that wrap
+/// its children, the children, and the wraps' ends in reverse. `orderOf` numbers the nodes of a
+/// whole-scene pass (null: no numbers, and nodes that draw nothing leave no mark). With
+/// `skipRoot` the root's own components are left out (a subtree composited as its children).
+class Recorder {
+public:
+    Recorder(DrawList& list, const std::unordered_map<const Node*, int>* orderOf, const Node* skipRoot)
+        : list_(list), orderOf_(orderOf), skipRoot_(skipRoot) {}
 
-void DrawNodeLeave(DrawContext& ctx, NodeDrawInfo& info) {
-    auto& comps = info.node.components();
-    for (size_t i = comps.size(); i-- > 0;) {
-        auto& c = comps[i];
-        if (c->enabled() && (c->RenderRole() & RenderWrapsChildren)) c->EndChildren(ctx, info);
+    bool Visit(NodeDrawInfo& info) {
+        Node& node = info.node;
+        if (&node == skipRoot_) {
+            begins_.push_back({0, 0});
+            return true;
+        }
+        int order = 0;
+        if (orderOf_)
+            if (auto it = orderOf_->find(&node); it != orderOf_->end()) order = it->second;
+        auto& cmds = list_.commands;
+        const size_t first = cmds.size();
+        for (auto& c : node.components()) {
+            if (!c->enabled() || !(c->RenderRole() & RenderDraws)) continue;
+            DrawCommand& cmd = list_.Add(DrawCommand::Kind::Picture, node, info.localToWorld, info.localRect, info.alpha, order);
+            cmd.component = c.get();
+            switch (c->RecordPicture(cmd)) {
+                case Component::Recorded::Picture: break;
+                case Component::Recorded::Self: cmd.kind = DrawCommand::Kind::Custom; break;
+                case Component::Recorded::Nothing: cmds.pop_back(); break;
+            }
+        }
+        const size_t begins = cmds.size();
+        for (auto& c : node.components()) {
+            if (!c->enabled() || !(c->RenderRole() & RenderWrapsChildren)) continue;
+            DrawCommand& cmd = list_.Add(DrawCommand::Kind::Begin, node, info.localToWorld, info.localRect, info.alpha, order);
+            cmd.component = c.get();
+            c->RecordWrap(cmd);
+        }
+        if (cmds.size() == first && orderOf_) list_.Add(DrawCommand::Kind::Mark, node, info.localToWorld, info.localRect, info.alpha, order);
+        begins_.push_back({begins, cmds.size() > begins && cmds.back().kind == DrawCommand::Kind::Begin ? cmds.size() : begins});
+        return true;
     }
+
+    void Leave(NodeDrawInfo&) {
+        const auto [from, to] = begins_.back();
+        begins_.pop_back();
+        auto& cmds = list_.commands;
+        const auto end = uint32_t(cmds.size());
+        for (size_t i = to; i-- > from;) {
+            cmds[i].end = end;
+            DrawCommand& e = cmds.emplace_back();
+            const DrawCommand& b = cmds[i];
+            e.kind = DrawCommand::Kind::End;
+            e.node = b.node;
+            e.localToWorld = b.localToWorld;
+            e.localRect = b.localRect;
+            e.alpha = b.alpha;
+            e.order = b.order;
+            e.component = b.component;
+            e.wrap = b.wrap;
+        }
+    }
+
+    void Walk(const CanvasEntry& e) {
+        WalkCanvas(e, [this](NodeDrawInfo& info) { return Visit(info); }, [this](NodeDrawInfo& info) { Leave(info); });
+    }
+
+private:
+    DrawList& list_;
+    const std::unordered_map<const Node*, int>* orderOf_;
+    const Node* skipRoot_;
+    std::vector<std::pair<size_t, size_t>> begins_;  // of each open node: its Begins in the list
+};
+
+CanvasEntry SubtreeEntry(Node& node) {
+    Node* parent = node.parent();
+    return {nullptr, &node, parent ? parent->LocalToWorld() : Affine{}, parent ? parent->Size() : node.Size(),
+            parent && parent->parent() ? parent->rect.pivot : Vec2{0, 0}, parent ? GroupAlpha(*parent) : 1.f};
 }
 
 /// The opaque rectangles of the frame in draw order, numbering every node as the draw will meet
@@ -168,16 +226,19 @@ void WalkCanvas(const CanvasEntry& e, const std::function<bool(NodeDrawInfo&)>& 
     Walk(*e.node, parent, true, visit, leave);
 }
 
+void RecordSubtree(Node& node, DrawList& out, bool withRoot) {
+    if (!node.activeInHierarchy()) return;
+    Recorder(out, nullptr, withRoot ? nullptr : &node).Walk(SubtreeEntry(node));
+}
+
 void RenderScene(Scene& scene, DrawContext& ctx) {
     auto canvases = CollectCanvases(scene.root());
     std::unordered_map<const Node*, int> order;
     ctx.renderer.SetOccluders(FindOccluders(canvases, ctx, order));
-    auto visit = [&ctx, &order](NodeDrawInfo& info) {
-        if (auto it = order.find(&info.node); it != order.end()) ctx.renderer.SetDrawOrder(it->second);
-        return DrawNodeVisit(ctx, info);
-    };
-    auto leave = [&ctx](NodeDrawInfo& info) { DrawNodeLeave(ctx, info); };
-    for (auto& e : canvases) WalkCanvas(e, visit, leave);
+    DrawList list;
+    Recorder recorder(list, &order, nullptr);
+    for (auto& e : canvases) recorder.Walk(e);
+    DrawRecorded(list, ctx, true);
     ctx.renderer.Flush();
     ctx.renderer.SetOccluders({});
     ctx.renderer.SetDrawOrder(0);
@@ -258,12 +319,9 @@ void RenderSides(Scene& scene, DrawContext& ctx, SDL_Rect vp, SDL_Point out, Vec
 
 void RenderSubtree(Node& node, DrawContext& ctx) {
     if (!node.activeInHierarchy()) return;
-    Node* parent = node.parent();
-    CanvasEntry e{nullptr, &node, parent ? parent->LocalToWorld() : Affine{}, parent ? parent->Size() : node.Size(),
-                  parent && parent->parent() ? parent->rect.pivot : Vec2{0, 0}, parent ? GroupAlpha(*parent) : 1.f};
-    auto visit = [&ctx](NodeDrawInfo& info) { return DrawNodeVisit(ctx, info); };
-    auto leave = [&ctx](NodeDrawInfo& info) { DrawNodeLeave(ctx, info); };
-    WalkCanvas(e, visit, leave);
+    DrawList list;
+    RecordSubtree(node, list, true);
+    DrawRecorded(list, ctx, false);
     ctx.renderer.Flush();
 }
 

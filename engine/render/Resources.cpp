@@ -1,4 +1,4 @@
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/WorkerPool.hpp"
@@ -271,41 +271,11 @@ const Resources::SpriteInfo* Resources::FindSpriteInfo(std::string_view name) {
 }
 
 std::shared_ptr<Sprite> Resources::MakeSprite(SDL_Surface* decoded, std::string name, const SpriteInfo* info) {
-    return MakeSpriteFrom(decoded, nullptr, std::move(name), info);
-}
-
-std::shared_ptr<Sprite> Resources::MakeSpriteFrom(SDL_Surface* decoded, SDL_Surface* premultiplied, std::string name,
-                                                  const SpriteInfo* info) {
     if (!decoded) return nullptr;
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = name;
-    sprite->region = {0, 0, decoded->w, decoded->h};
-    if (info && info->w > 0 && info->h > 0) {
-        sprite->offset = {info->x, info->y};
-        sprite->size = {info->w, info->h};
-        sprite->canvas = {info->cw > 0 ? info->cw : info->w, info->ch > 0 ? info->ch : info->h};
-        sprite->density = info->density > 0 ? info->density : 1;
-        for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
-    } else {
-        float d = info && info->density > 0 ? info->density : 1.f;
-        sprite->size = sprite->canvas = {decoded->w / d, decoded->h / d};
-        sprite->density = d;
-        if (info)
-            for (int i = 0; i < 4; ++i) sprite->border[i] = info->border[i];
-    }
-    if (Renderer* r = Renderer::Current()) {
-        Surface copy = premultiplied ? Surface() : PremultipliedCopy(decoded);
-        SDL_Surface* pm = premultiplied ? premultiplied : copy.get();
-        if (pm) {
-            sprite->texture = Texture::deferUploads ? Texture::FromPremultipliedSurfaceDeferred(r->sdl(), pm, name)
-                                                    : Texture::FromPremultipliedSurface(r->sdl(), pm, name);
-            if (pm->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(pm) == 0) {
-                sprite->MeasureCentre(static_cast<const uint8_t*>(pm->pixels), pm->w, pm->h, size_t(pm->pitch));
-                SDL_UnlockSurface(pm);
-            }
-        }
-    }
-    return sprite;
+    DecodedPicture picture;
+    picture.pixels = PremultipliedCopy(decoded);
+    if (!picture.pixels) picture.error = "no memory for the premultiplied copy";
+    return SpriteFromDecoded(picture, std::move(name), info);
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMissing) {
@@ -321,11 +291,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
         const PictureLimits limits = PictureLimits::Texture();
         const int w = picture.get()->w, h = picture.get()->h;
         if (w <= limits.maxSide && h <= limits.maxSide && std::uint64_t(w) * std::uint64_t(h) * 4 <= limits.maxBytes) {
-            auto sprite = MakeSpriteFrom(picture.get(), picture.get(), key, info);
-            if (sprite && sprite->texture && Texture::deferUploads)
-                sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
-            s.sprites[key] = sprite;
-            return sprite;
+            DecodedPicture decoded;
+            decoded.pixels = std::move(picture);
+            decoded.path = path;
+            decoded.limits = limits;
+            if (auto sprite = SpriteFromDecoded(decoded, key, info)) {
+                s.sprites[key] = sprite;
+                return sprite;
+            }
         }
     }
     std::string error;
@@ -337,10 +310,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name, bool logMis
             Log::Error("Resources", fmt::format("missing sprite {} ({})", key, error));
         return nullptr;
     }
-    auto sprite = MakeSprite(decoded.get(), key, info);
-    if (sprite && sprite->texture && Texture::deferUploads)
-        sprite->texture->SetReload([path] { return DecodePixelsFile(path, PictureLimits::Texture()); });
-    s.sprites[key] = sprite;
+    DecodedPicture picture;
+    picture.pixels = PremultipliedCopy(decoded.get());
+    if (!picture.pixels) picture.error = "no memory for the premultiplied copy";
+    picture.path = path;
+    picture.limits = PictureLimits::Texture();
+    auto sprite = SpriteFromDecoded(picture, key, info);
+    // A picture that made no texture is not kept as loaded: the next ask tries again.
+    if (sprite) s.sprites[key] = sprite;
     return sprite;
 }
 
@@ -383,6 +360,12 @@ void Resources::PreloadSprites(const std::vector<std::string>& names) {
         if (!decoded[i].ok()) continue;
         if (auto sprite = SpriteFromDecoded(decoded[i], wanted[i], FindSpriteInfo(wanted[i]))) s.sprites[wanted[i]] = std::move(sprite);
     }
+}
+
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name) {
+    if (!Texture::deferUploads || !Renderer::Current()) return nullptr;
+    DecodedPicture picture = DecodeQueue::PrepareFileNow(PackedSpritePath(name), PictureLimits::Texture());
+    return picture.ok() ? SpriteFromDecoded(picture, name, Resources::FindSpriteInfo(name)) : nullptr;
 }
 
 std::string PackedSpritePath(std::string_view name) {

@@ -49,12 +49,7 @@ public:
     /// start hidden. Main thread only.
     static void PrepareSpritesDecodedOnFirstDraw(const std::vector<std::string>& names);
     /// Sprite geometry from the baked metadata (trim offset, canvas, density), if there is any.
-    struct SpriteInfo {
-        std::string file;
-        float x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0, density = 1;
-        float border[4] = {0, 0, 0, 0};
-        bool remote = false;
-    };
+    using SpriteInfo = eng::SpriteInfo;
     static const SpriteInfo* FindSpriteInfo(std::string_view name);
     /// A sprite from decoded pixels with the geometry `info` gives (or whole-texture geometry).
     static std::shared_ptr<Sprite> MakeSprite(SDL_Surface* decoded, std::string name, const SpriteInfo* info);
@@ -78,9 +73,16 @@ public:
 
 private:
     static void LoadSpriteInfo();
-    /// MakeSprite, with the premultiplied copy already made when `premultiplied` is not null.
-    static std::shared_ptr<Sprite> MakeSpriteFrom(SDL_Surface* decoded, SDL_Surface* premultiplied, std::string name,
-                                                  const SpriteInfo* info);
 };
+
+/// A sprite of the packed picture `name` whose pixels are decoded only when it is first drawn
+/// (by the compositor's worker that scales it, or at its upload): for a picture a screen holds
+/// but does not show yet. Only the file's header is read now. CPU compositing path only; null
+/// there too when the header cannot be read or exceeds the texture limits (the caller loads the
+/// picture the ordinary way, which reports why). Main loop only.
+std::shared_ptr<Sprite> SpriteDecodedOnFirstDraw(const std::string& name);
+
+/// The baked file of a packed sprite (full path), as Resources::LoadSprite finds it.
+std::string PackedSpritePath(std::string_view name);
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/render/ScanLineImage.hpp"
+#include "engine/ui/ScanLineImage.hpp"
 
 #include "engine/core/Hsv.hpp"
 #include "engine/render/DrawContext.hpp"

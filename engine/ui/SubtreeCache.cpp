@@ -1,17 +1,17 @@
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 
 #include "engine/core/Node.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/CpuCompositor.hpp"
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/render/DrawContext.hpp"
-#include "engine/render/Mask.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/render/LookHasher.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Particles.hpp"
-#include "engine/render/ScanLineImage.hpp"
-#include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/Particles.hpp"
+#include "engine/ui/ScanLineImage.hpp"
+#include "engine/ui/SceneRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -265,7 +265,9 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
     uint64_t refusalKey = content ^ LookSeed(toPixels, 0, out, 0);
     if (cpuRefused_ && refusalKey == refusedContent_) return false;
     if (!cpu_) cpu_ = std::make_unique<CpuCompositor>();
-    if (!cpu_->Build(info, ctx.worldToPixel, {0, 0, out.x, out.y})) {
+    DrawList children;
+    RecordSubtree(info.node, children, false);
+    if (!cpu_->Build(children, ctx.worldToPixel, {0, 0, out.x, out.y})) {
         cpuValid_ = false;
         cpuRefused_ = true;
         refusedContent_ = refusalKey;
@@ -321,6 +323,8 @@ bool SubtreeCache::DrawHeld(DrawContext& ctx, const NodeDrawInfo& info) {
     }
     return false;
 }
+
+void SubtreeCache::RecordWrap(DrawCommand& begin) const { begin.wrap = DrawCommand::Wrap::Cache; }
 
 bool SubtreeCache::BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) {
     composing_ = fromCache_ = fromCpu_ = transformed_ = false;

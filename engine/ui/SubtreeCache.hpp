@@ -65,6 +65,7 @@ public:
     const CpuCompositor* cpuCompositor() const { return cpu_.get(); }
 
     unsigned RenderRole() const override { return RenderWrapsChildren; }
+    void RecordWrap(DrawCommand& begin) const override;
     bool BeginChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     void EndChildren(DrawContext& ctx, const NodeDrawInfo& info) override;
     void OnDestroy() override;

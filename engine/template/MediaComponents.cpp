@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
-#include "engine/render/Animation.hpp"
-#include "engine/render/Mask.hpp"
-#include "engine/render/Particles.hpp"
-#include "engine/render/ScanLineImage.hpp"
-#include "engine/render/SubtreeCache.hpp"
+#include "engine/render/Resources.hpp"
+#include "engine/ui/Animation.hpp"
+#include "engine/ui/Mask.hpp"
+#include "engine/ui/Particles.hpp"
+#include "engine/ui/ScanLineImage.hpp"
+#include "engine/ui/SubtreeCache.hpp"
 #include "engine/template/ComponentFactory.hpp"
 
 // The JSON properties read here are listed in docs/templates-media.md.

@@ -1,4 +1,4 @@
-#include "engine/render/Particles.hpp"
+#include "engine/ui/Particles.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
