@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/WallClock.hpp"
 #include "engine/render/DecodeQueue.hpp"
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 #include "game/data/Storage.hpp"
 #include "game/photo/PictureCache.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/photo/PictureCache.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/io/WebRequest.hpp"
 #include "engine/render/DecodeQueue.hpp"
 #include "game/data/Storage.hpp"

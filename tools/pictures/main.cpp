@@ -5,7 +5,7 @@
 //                                             prints the share of pixels that differ by more than
 //                                             a faint shade; exits 1 when above TOLERANCE (0..1);
 //                                             MARKED is B, dimmed, with those pixels in red
-#include "engine/render/Screenshot.hpp"
+#include "engine/app/Screenshot.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

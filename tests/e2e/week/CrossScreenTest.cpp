@@ -1,6 +1,6 @@
 // Where the week's screens meet: the menu frame over the make-up close-up, and the reward screens
 // opened over the studio closing it to put a set on.
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/data/DressConfig.hpp"
 #include "game/data/OnlineRewardConfig.hpp"

@@ -4,7 +4,7 @@
 // Wednesday with Tuesday signed in late by video and the online rewards that ran on while the game
 // was closed, the set reveal worn; Sunday's sign-in and the settings. Each stage is captured to
 // <build>/captures/week_*.png; the store's file is read as the next launch would read it.
-#include "engine/render/Animation.hpp"
+#include "engine/ui/Animation.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
