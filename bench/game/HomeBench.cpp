@@ -14,6 +14,7 @@
 #include "game/data/Storage.hpp"
 #include "game/data/TypeConfig.hpp"
 #include "game/shell/Global.hpp"
+#include "game/shell/LoadingView.hpp"
 #include "game/shell/ViewManager.hpp"
 #include "tests/support/GameStatics.hpp"
 
@@ -121,5 +122,48 @@ void BM_HomeOpenRaw(benchmark::State& state) {
     DropSceneResources();
 }
 BENCHMARK(BM_HomeOpenRaw)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The hand-over from the loading screen to home with N stored characters, as a player meets it
+/// once per launch: from the frame where the loading screen closes (its bar full, the screens of
+/// the launch opening) to the first drawn home frame. Every iteration is a fresh launch stepped,
+/// untimed, to the last frame of the bar; the timed part is the frame that closes it and then
+/// the drawn frame, the form of BM_HomeOpenRaw.
+bool ScreenOpen(const char* name) {
+    ViewBase* v = Global::VM && Global::VM->isCreated(name) ? Global::VM->GetView(name) : nullptr;
+    return v && v->GetStatu() == ViewStatu::开启;
+}
+
+void BM_LoadingToHome(benchmark::State& state) {
+    Quiet quiet;
+    // The frames before the one that fills the bar, the frame that opens the loading screen first.
+    const int barFrames = int(LoadingView::kFillSeconds * 60) - 1;
+    double cards = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropSceneResources();
+        std::unique_ptr<eng::Harness> harness = HarnessWithCards(state);
+        if (!harness) return;
+        GameBootScene(harness->scene(), harness->dataDir());
+        harness->Step(barFrames);
+        if (ScreenOpen("HomeView") || !ScreenOpen("LoadingView")) {
+            state.SkipWithError("the loading screen was not on its last frame");
+            return;
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < 10 && !ScreenOpen("HomeView"); ++i) harness->Step();
+        if (!ScreenOpen("HomeView") || ScreenOpen("LoadingView")) {
+            state.SkipWithError("the home screen did not open after the loading screen");
+            return;
+        }
+        harness->Capture();
+        state.PauseTiming();
+        cards = double(Storage::GetAllRoleEditIdList().size());
+        DropSceneResources();
+        harness.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cards"] = cards;
+}
+BENCHMARK(BM_LoadingToHome)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
 
 }  // namespace

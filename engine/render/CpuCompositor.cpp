@@ -426,6 +426,40 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
+bool SameOp(const CpuCompositor::Op& a, const CpuCompositor::Op& b);
+
+bool SameOps(const std::vector<CpuCompositor::Op>& a, const std::vector<CpuCompositor::Op>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameOp(a[i], b[i])) return false;
+    return true;
+}
+
+// Whether two operations draw the same pixels: the same scaled piece (a piece never changes once
+// scaled), at the same place, in the same colour, the same glint and the same children.
+bool SameOp(const CpuCompositor::Op& a, const CpuCompositor::Op& b) {
+    auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
+    auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return a.kind == b.kind && a.pic == b.pic && a.x == b.x && a.y == b.y && sameRect(a.rect, b.rect) && sameColor(a.color, b.color) &&
+           a.glintFrom.x == b.glintFrom.x && a.glintFrom.y == b.glintFrom.y && a.glintTo.x == b.glintTo.x &&
+           a.glintTo.y == b.glintTo.y && a.glintPhase == b.glintPhase && SameOps(a.children, b.children);
+}
+
+// What differs between two lists of operations in draw order: everything between their common
+// start and their common end, in both. Empty when they are the same.
+SDL_Rect ChangedArea(const std::vector<CpuCompositor::Op>& now, const std::vector<CpuCompositor::Op>& before) {
+    size_t head = 0;
+    while (head < now.size() && head < before.size() && SameOp(now[head], before[head])) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           SameOp(now[now.size() - 1 - tail], before[before.size() - 1 - tail]))
+        ++tail;
+    SDL_Rect area{0, 0, 0, 0};
+    for (size_t i = head; i + tail < now.size(); ++i) area = Union(area, now[i].rect);
+    for (size_t i = head; i + tail < before.size(); ++i) area = Union(area, before[i].rect);
+    return area;
+}
+
 // The pixels whose centres lie inside [v0, v1): what the GPU's rasteriser covers.
 void Covered(float v0, float v1, int& first, int& end) {
     first = int(std::ceil(v0 - 0.5f));
@@ -789,14 +823,35 @@ void CpuCompositor::Composite(WorkerPool* pool) {
 #endif
 
     int w = bounds_.w, h = bounds_.h;
-    result_.width = std::max(0, w);
-    result_.height = std::max(0, h);
-    result_.rgba.resize(size_t(result_.width) * size_t(result_.height) * 4);
-    if (w <= 0 || h <= 0) return;
-    size_t bands = size_t((h + kBandRows - 1) / kBandRows);
-    WorkerPool::RunOn(pool, bands, [this, w, h](size_t b) {
+    // Where the composite keeps its place and size, only the bands that something changed in
+    // are drawn again (a dress swapped is a strip of the character, not all of it). Whole bands,
+    // drawn as a full composite draws them, so the picture is the same to the byte.
+    const bool same = drawnValid_ && bounds_.x == drawnBounds_.x && bounds_.y == drawnBounds_.y && w == drawnBounds_.w &&
+                      h == drawnBounds_.h && result_.width == w && result_.height == h;
+    int firstBand = 0, endBand = w > 0 && h > 0 ? (h + kBandRows - 1) / kBandRows : 0;
+    if (same) {
+        SDL_Rect changed = ChangedArea(ops_, drawnOps_), inside;
+        if (Intersect(changed, {0, 0, w, h}, inside)) {
+            firstBand = inside.y / kBandRows;
+            endBand = (inside.y + inside.h + kBandRows - 1) / kBandRows;
+        } else {
+            endBand = 0;
+        }
+    }
+    drawnOps_ = ops_;
+    drawnBounds_ = bounds_;
+    drawnValid_ = true;
+    redrawn_ = {0, firstBand * kBandRows, std::max(0, w), std::max(0, std::min(h, endBand * kBandRows) - firstBand * kBandRows)};
+    if (!same) {
+        result_.width = std::max(0, w);
+        result_.height = std::max(0, h);
+        result_.rgba.resize(size_t(result_.width) * size_t(result_.height) * 4);
+    }
+    FindCovered();
+    if (w <= 0 || h <= 0 || endBand <= firstBand) return;
+    WorkerPool::RunOn(pool, size_t(endBand - firstBand), [this, w, h, firstBand](size_t i) {
         thread_local Scratch scratch;
-        int y0 = int(b) * kBandRows, rows = std::min(kBandRows, h - y0);
+        int y0 = (firstBand + int(i)) * kBandRows, rows = std::min(kBandRows, h - y0);
         uint8_t* rowPtr = result_.rgba.data() + size_t(y0) * size_t(w) * 4;
         std::memset(rowPtr, 0, size_t(rows) * size_t(w) * 4);
         pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, rows, reinterpret_cast<uint32_t*>(rowPtr), w * 4);
@@ -804,6 +859,41 @@ void CpuCompositor::Composite(WorkerPool* pool) {
         DrawOps(ops_, dst, {0, y0, w, rows}, band, 0, scratch);
         pixman_image_unref(dst);
     });
+}
+
+void CpuCompositor::FindCovered() {
+    // Per band of rows, the columns any operation may touch: a piece only where its kept strips
+    // lie (their transparent edges are cut off), anything else over its whole rectangle.
+    covered_.clear();
+    const int w = bounds_.w, h = bounds_.h;
+    if (w <= 0 || h <= 0) return;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    std::vector<int> lo(size_t(bands), w), hi(size_t(bands), 0);
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect in;
+        if (!Intersect(r, {0, 0, w, h}, in)) return;
+        for (int b = in.y / kBandRows; b <= (in.y + in.h - 1) / kBandRows; ++b) {
+            lo[size_t(b)] = std::min(lo[size_t(b)], in.x);
+            hi[size_t(b)] = std::max(hi[size_t(b)], in.x + in.w);
+        }
+    };
+    for (const Op& op : ops_) {
+        if ((op.kind == Op::Piece || op.kind == Op::Shine) && op.pic) {
+            ForStrips(*op.pic, op.x, op.y, op.rect, [&](const Strip&, const SDL_Rect&, const SDL_Rect& rr) { add(rr); });
+        } else {
+            add(op.rect);
+        }
+    }
+    for (int b = 0; b < bands; ++b) {
+        if (lo[size_t(b)] >= hi[size_t(b)]) continue;
+        const int y0 = b * kBandRows, rows = std::min(kBandRows, h - y0);
+        SDL_Rect* last = covered_.empty() ? nullptr : &covered_.back();
+        if (last && last->y + last->h == y0 && last->x == lo[size_t(b)] && last->x + last->w == hi[size_t(b)]) {
+            last->h += rows;
+            continue;
+        }
+        covered_.push_back({lo[size_t(b)], y0, hi[size_t(b)] - lo[size_t(b)], rows});
+    }
 }
 
 }  // namespace eng

@@ -39,6 +39,13 @@ public:
     /// The last composite, premultiplied RGBA32, and where it lies on the target.
     const PixelBuffer& result() const { return result_; }
     SDL_Rect bounds() const { return bounds_; }
+    /// The rows of `result()` the last composite drew again, in its own pixels (the whole of it
+    /// when its place or size changed): the rest is what the composite before left there.
+    SDL_Rect redrawn() const { return redrawn_; }
+    /// Rectangles of `result()` (its own pixels, disjoint, top to bottom) outside which every
+    /// pixel of the last composite is fully transparent: drawing only them draws the same picture,
+    /// and a software GL pays for every pixel of a quad, seen or not.
+    const std::vector<SDL_Rect>& covered() const { return covered_; }
     /// Operations of the last build (pieces, shine passes and masks) and pieces scaled by the last composite.
     int opCount() const { return opCount_; }
     int scaledLastComposite() const { return scaledLast_; }
@@ -62,8 +69,14 @@ private:
     std::shared_ptr<Scaled> ScaledFor(const Source& src, SDL_Rect region, float x0, float y0, float x1,
                                       float y1, bool alphaOnly, bool border, HsvShift shift, bool recolour, SDL_Color tint, SDL_Rect clip);
     void DropUnused();
+    void FindCovered();
 
     std::vector<Op> ops_;
+    std::vector<Op> drawnOps_;  // what `result_` shows now, holding its pieces so none is mistaken for another
+    bool drawnValid_ = false;
+    SDL_Rect drawnBounds_{0, 0, 0, 0};
+    SDL_Rect redrawn_{0, 0, 0, 0};
+    std::vector<SDL_Rect> covered_;
     std::vector<std::shared_ptr<Scaled>> pending_;  // to be scaled before the next composite
     std::map<uint64_t, std::shared_ptr<Scaled>> cache_;
     uint64_t build_ = 0;

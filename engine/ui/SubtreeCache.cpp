@@ -214,7 +214,19 @@ void SubtreeCache::DrawCpu(DrawContext& ctx, const Affine& toPixels) {
         SDL_SetTextureScaleMode(cpuTexture_->get(), mode);
         cpuScale_ = mode;
     }
-    ctx.renderer.DrawQuad(cpuTexture_->get(), corners, uv, {255, 255, 255, 255}, PremultipliedBlend());
+    if (transformed_ || !cpu_) {
+        ctx.renderer.DrawQuad(cpuTexture_->get(), corners, uv, {255, 255, 255, 255}, PremultipliedBlend());
+        return;
+    }
+    // Laid one texel on one pixel, only what the composite covers is drawn: the rest is clear.
+    for (const SDL_Rect& r : cpu_->covered()) {
+        const float rx = x + float(r.x), ry = y + float(r.y), rw = float(r.w), rh = float(r.h);
+        Vec2 q[4] = {back.Apply({rx, ry}), back.Apply({rx + rw, ry}), back.Apply({rx + rw, ry + rh}), back.Apply({rx, ry + rh})};
+        SDL_FPoint part[4] = {{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y}};
+        const float u0 = float(r.x) / w, v0 = float(r.y) / h, u1 = float(r.x + r.w) / w, v1 = float(r.y + r.h) / h;
+        SDL_FPoint partUv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        ctx.renderer.DrawQuad(cpuTexture_->get(), part, partUv, {255, 255, 255, 255}, PremultipliedBlend());
+    }
 }
 
 bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
@@ -285,7 +297,10 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
     fromCpu_ = true;
     transformed_ = false;
     if (px.width > 0 && px.height > 0) {
+        // Only the rows the compositor drew again go up, into a texture that holds the rest.
+        SDL_Rect rows = cpu_->redrawn();
         if (!cpuTexture_ || cpuTexture_->width() != px.width || cpuTexture_->height() != px.height) {
+            rows = {0, 0, px.width, px.height};
             cpuTexture_.reset();
             SDL_Texture* t = SDL_CreateTexture(ctx.renderer.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, px.width,
                                                px.height);
@@ -299,7 +314,8 @@ bool SubtreeCache::BeginCpu(DrawContext& ctx, const NodeDrawInfo& info) {
             cpuTexture_ = std::make_shared<Texture>(t, px.width, px.height, "cpu composite");
         }
         ctx.renderer.Flush();
-        SDL_UpdateTexture(cpuTexture_->get(), nullptr, px.rgba.data(), px.width * 4);
+        if (rows.w > 0 && rows.h > 0)
+            SDL_UpdateTexture(cpuTexture_->get(), &rows, px.rgba.data() + size_t(rows.y) * size_t(px.width) * 4, px.width * 4);
         DrawCpu(ctx, toPixels);
     }
     return true;

@@ -3,6 +3,7 @@
 #include "game/shell/ViewBase.hpp"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class Image;
@@ -28,6 +29,13 @@ public:
 
     /// "Loading..." followed by the fill as a whole percent rounded up ("Loading...57%").
     static std::string LabelFor(float fill);
+    /// The packed pictures the home screen's cards put on for the stored characters (the first
+    /// `maxCards`), make-up left out: the loading screen decodes them while its bar fills.
+    static std::vector<std::string> CardPictures(size_t maxCards);
+    /// How many of them are decoded each frame of the bar (on the worker pool), and for how many
+    /// characters.
+    static constexpr size_t kPicturesPerFrame = 4;
+    static constexpr size_t kCardsPrepared = 10;
 
     eng::Ref<eng::Text> loadingdescript;
     eng::Ref<eng::Image> progressfill;
@@ -42,6 +50,7 @@ protected:
 
 private:
     eng::Task ShowBackground();
+    eng::Task PrepareCards();
     void LoadTables();
     void StartProgress();
     void OnProgressDone();

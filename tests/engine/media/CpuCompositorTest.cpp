@@ -124,6 +124,69 @@ TEST_F(CpuCompositorTest, EveryChangeShowsInTheNextCompositeAndASteadyFrameReuse
     }
 }
 
+/// Composites `root`'s children to a 640 x 900 target as the character's cache lays them out.
+bool CompositeDoll(CpuCompositor& cpu, Node& root) {
+    NodeDrawInfo info{root, root.LocalToWorld(), Rect{-root.rect.pivot.x * root.Size().x, -root.rect.pivot.y * root.Size().y,
+                                                      root.Size().x, root.Size().y},
+                      1};
+    const Affine toPixel = Affine::Translate({320, 450}) * Affine::Scale({1, -1}) * root.parent()->LocalToWorld().Inverse();
+    if (!cpu.Build(info, toPixel, {0, 0, 640, 900})) return false;
+    cpu.Composite(nullptr);
+    return true;
+}
+
+TEST_F(CpuCompositorTest, ACompositeRedrawnWhereItChangedIsTheSameToTheByteAsOneMadeAfreshAndClearOutsideWhatItCovers) {
+    Doll d = BuildDoll(canvas());
+    d.root->GetComponent<SubtreeCache>()->SetEnabled(false);
+    auto shiny = Material::Clothing();
+    shiny->EnableKeyword(Material::kShineKeyword);
+    CpuCompositor live;
+    ASSERT_TRUE(CompositeDoll(live, *d.root));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool local;  // touches a part of the composite only
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, true},
+        {"a layer swapped", [&] { d.dress->sprite = Disc(40, {255, 255, 0, 255}); }, true},
+        {"recoloured", [&] { d.dress->material->SetFloat(Material::kHueIndex, 0.3f); }, true},
+        {"faded", [&] { d.dress->color = {1, 1, 1, 0.5f}; }, true},
+        {"a shine", [&] { d.dress->material = shiny; }, true},
+        {"the mask's picture", [&] { d.mask->sprite = Solid({255, 255, 255, 255}); }, true},
+        {"an arm moved", [&] { d.arm->rect.anchoredPosition.y = -150; }, true},
+        {"an arm hidden, the composite narrower", [&] { d.arm->SetActive(false); }, false},
+        {"a layer added on top", [&] { AddImage(*Place(*d.root, "Bag", {-200, -300}, {120, 120}), Disc(32, {90, 200, 90, 255})); }, false},
+        {"the whole doll moved", [&] { d.root->rect.anchoredPosition.x = 13; }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        ASSERT_TRUE(CompositeDoll(live, *d.root));
+        CpuCompositor fresh;
+        ASSERT_TRUE(CompositeDoll(fresh, *d.root));
+        const PixelBuffer& a = live.result();
+        const PixelBuffer& b = fresh.result();
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        EXPECT_TRUE(a.rgba == b.rgba) << "the composite drawn again where it changed differs from one made afresh";
+        const SDL_Rect r = live.redrawn();
+        if (c.local) EXPECT_LT(r.h, a.height) << "redrew all of it";
+        if (std::string(c.what) == "nothing") EXPECT_EQ(r.h, 0);
+        // Every pixel outside what it says it covers is clear, so drawing only that is the same.
+        std::vector<bool> inside(size_t(a.width) * size_t(a.height), false);
+        for (const SDL_Rect& k : live.covered())
+            for (int y = k.y; y < k.y + k.h; ++y)
+                for (int x = k.x; x < k.x + k.w; ++x) inside[size_t(y) * size_t(a.width) + size_t(x)] = true;
+        size_t stray = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (!inside[size_t(y) * size_t(a.width) + size_t(x)])
+                    for (int k = 0; k < 4; ++k) stray += a.rgba[(size_t(y) * size_t(a.width) + size_t(x)) * 4 + size_t(k)] != 0;
+        EXPECT_EQ(stray, 0u) << "pixels drawn outside the covered rectangles";
+    }
+}
+
 TEST_F(CpuCompositorTest, ADollOutsideItsClipIsNotCompositedAndItsLastCompositeServesWhenItComesBack) {
     // A card bar: the doll lives in a clipped strip, and the bar puts cards in and out of view
     // between frames (not a motion drawn frame by frame).

@@ -1,7 +1,10 @@
 #include "engine/app/Input.hpp"
+#include "engine/io/Resources.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/DressConfig.hpp"
+#include "game/data/GameTables.hpp"
+#include "game/data/Storage.hpp"
 #include "game/data/GirlNameConfig.hpp"
 #include "game/data/ItemConfig.hpp"
 #include "game/data/LanguageConfig.hpp"
@@ -110,6 +113,21 @@ TEST_F(BootTest, LoadingLoadsTheEightTablesThenFillsTheBarAndMovesOn) {
         EXPECT_EQ(Global::VM->GetView(name)->GetStatu(), ViewStatu::开启) << name;
     }
     h().Step(30);
+}
+
+TEST_F(BootTest, TheStoredCharactersPicturesAreDecodedWhileTheBarFills) {
+    // A stored character, made the way the game makes one; the loading screen reads the tables again.
+    GameTables::LoadAll(Global::config_datas);
+    Storage::AddRoleEditData();
+    Global::config_datas.clear();
+    Boot();
+    h().Step();
+    const auto names = LoadingView::CardPictures(LoadingView::kCardsPrepared);
+    ASSERT_FALSE(names.empty()) << "the stored character wears packed pictures";
+    for (const auto& name : names) EXPECT_EQ(eng::Resources::LoadedSprite(name), nullptr) << name << " before the bar runs";
+    h().StepSeconds(LoadingView::kFillSeconds - 0.5f);
+    ASSERT_NE(Global::VM->GetView(LoadingView::kClassName)->GetStatu(), ViewStatu::关闭) << "still loading";
+    for (const auto& name : names) EXPECT_NE(eng::Resources::LoadedSprite(name), nullptr) << name << " by the end of the bar";
 }
 
 TEST_F(BootTest, EachRippleGoesAwayThreeTenthsOfASecondAfterItsOwnTap) {
