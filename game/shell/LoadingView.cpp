@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/WorkerPool.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"

@@ -130,7 +130,9 @@ bool CompositeDoll(CpuCompositor& cpu, Node& root) {
                                                       root.Size().x, root.Size().y},
                       1};
     const Affine toPixel = Affine::Translate({320, 450}) * Affine::Scale({1, -1}) * root.parent()->LocalToWorld().Inverse();
-    if (!cpu.Build(info, toPixel, {0, 0, 640, 900})) return false;
+    DrawList children;
+    RecordSubtree(info.node, children, false);
+    if (!cpu.Build(children, toPixel, {0, 0, 640, 900})) return false;
     cpu.Composite(nullptr);
     return true;
 }

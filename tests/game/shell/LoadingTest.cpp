@@ -1,5 +1,5 @@
 #include "engine/app/Input.hpp"
-#include "engine/io/Resources.hpp"
+#include "engine/render/Resources.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/data/DressConfig.hpp"
