@@ -46,7 +46,8 @@ cmake_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefi
 fetch() {
   local pkg="$1" glob="$2"
   if ! ls "$src"/$glob >/dev/null 2>&1; then
-    (cd "$src" && apt-get source --download-only "$pkg")
+    # apt speaks on stdout; only the folder may be printed there
+    (cd "$src" && apt-get source --download-only "$pkg") >&2
   fi
   local tarball
   tarball="$(ls "$src"/$glob | head -1)"
