@@ -50,8 +50,11 @@ eng::Material* CustomMaterial(const eng::Image* img) {
 }
 
 /// Categories make-up mode hides, because they cover the face and neck.
-/// The body's layers of the make-up close-up (hidden outside make-up mode).
-constexpr size_t kFirstCloseUpBodyLayer = 2, kEndCloseUpBodyLayer = 4;
+/// The body's layers of the make-up close-up (hidden outside make-up mode): the pulled-back hair,
+/// the robe and the hair band.
+constexpr size_t kFirstCloseUpBodyLayer = 2, kEndCloseUpBodyLayer = 5;
+constexpr size_t kCloseUpHairLayer = 2;
+constexpr size_t kHairMaterial = 1;
 constexpr GoodsType kHiddenInMakeUp[] = {GoodsType::Hair,  GoodsType::Hat,      GoodsType::Top,     GoodsType::Underwear,
                                          GoodsType::Dress, GoodsType::Necklace, GoodsType::Earrings};
 
@@ -91,6 +94,7 @@ void RoleBody::EnsureCreated() {
     if (!SprSpace) SprSpace = EmptyPicture();
     CloneMaterials();
     ChangeMtrHue();
+    FreshCloseUpHair();
     if (eng::Node* layers = node().Find("Layers")) layersCache_ = eng::Ref<eng::SubtreeCache>(layers->GetComponent<eng::SubtreeCache>());
     if (eng::SubtreeCache* layers = layersCache_.Get()) layers->keepsLastFrame = true;  // for HoldWhileLoading
     FillDicImgs();
@@ -118,6 +122,28 @@ void RoleBody::ChangeMtrHue() {
         if (ImageList* list = MutableImgList(slot.gty))
             for (auto& ref : *list)
                 if (CustomImage* img = ref.Get()) img->material = Materials[slot.material];
+    }
+}
+
+void RoleBody::FreshCloseUpHair() {
+    CustomImage* img = kCloseUpHairLayer < ListImgBody.size() ? ListImgBody[kCloseUpHairLayer].Get() : nullptr;
+    if (!img) return;
+    if (!closeUpHairMaterial_) {
+        if (kHairMaterial >= Materials.size() || !Materials[kHairMaterial]) return;  // logged by ChangeMtrHue
+        closeUpHairMaterial_ = Materials[kHairMaterial]->Clone();
+        closeUpHairMaterial_->DisableKeyword(eng::Material::kShineKeyword);
+    }
+    img->material = closeUpHairMaterial_;
+    // The close-up is drawn in the default brown: a card with no hair, or a hair item without
+    // colour values, shows it as drawn.
+    std::vector<float> values = {0.f, 1.f, 1.f};
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    const std::int32_t id = Entry(GoodsType::Hair);
+    if (const DressData* hair = id > 0 && dress ? dress->GetDataByID(id) : nullptr; hair && hair->ListHueVal.size() >= 3)
+        values.assign(hair->ListHueVal.begin(), hair->ListHueVal.begin() + 3);
+    for (int k = 0; k < 3; ++k) {
+        const int index = eng::Material::kHueIndex + k;
+        if (index < closeUpHairMaterial_->propertyCount()) closeUpHairMaterial_->SetFloat(index, values[size_t(k)]);
     }
 }
 
@@ -230,6 +256,7 @@ void RoleBody::OnSetDressOnPart(std::int32_t id) {
     if (!_data) return;
     if (item->PrimpTy == PrimpType::MakeUp && _is_show_makeup_effect) ShowMakeUpEffect(item->GoodsTy);
     _data->dicBodyID[item->GoodsTy] = id;
+    if (item->GoodsTy == GoodsType::Hair) FreshCloseUpHair();
 
     auto call = std::make_shared<DressCall>();
     call->id = id;
@@ -390,6 +417,7 @@ void RoleBody::OnClearDressOnPart(GoodsType gty) {
     if (ImageList* list = MutableImgList(gty))
         for (auto& ref : *list) ShowEmpty(ref.Get());
     _data->dicBodyID[gty] = 0;
+    if (gty == GoodsType::Hair) FreshCloseUpHair();
 }
 
 void RoleBody::OnFreshDress() {

@@ -157,6 +157,9 @@ private:
     void EnsureCreated();
     void CloneMaterials();
     void ChangeMtrHue();
+    /// Gives the close-up's pulled-back hair the colour values of the hair worn (the plain brown
+    /// when none is).
+    void FreshCloseUpHair();
     void FillDicImgs();
     ImageList* MutableImgList(GoodsType gty);
     /// Shows SprSpace on a layer and cancels any picture still on its way to it.
@@ -189,6 +192,9 @@ private:
     std::shared_ptr<RoleBodyData> _data;
     OrderedMap<GoodsType, ImageList*> _dicImgs;
     bool _is_show_makeup_effect = false;
+    /// The close-up hair layer's own copy of the hair material: it takes the worn hair's colour
+    /// values but not its shine.
+    std::shared_ptr<eng::Material> closeUpHairMaterial_;
     bool created_ = false;
     std::vector<Shine> shines_;
     eng::Ref<eng::SubtreeCache> layersCache_;

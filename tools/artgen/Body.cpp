@@ -83,6 +83,11 @@ void MakeUpWear(Atelier& a) {
         cap.Stroke(Smooth({{500 + side * 150.0, 270}, {500 + side * 160.0, 200}, {500 + side * 120.0, 130}}, false), tone.shadow, 3, 0.85);
     }
     cap.FlatFill(Smooth({{430, 126}, {470, 108}, {530, 106}, {574, 120}, {566, 130}, {530, 120}, {470, 122}, {438, 136}}), tone.highlight, 0, 0.9);
+    a.Piece("Body", "makeup", 2, cap);
+
+    // The band on a layer of its own over the hair: the hair layer takes the colour of the hair
+    // the character wears, while the band keeps its pink.
+    Svg bandSvg = Canvas();
     // The band across the head, a bow at the side.
     const Pts top = {{340, 226}, {380, 168}, {440, 140}, {500, 134}, {560, 140}, {620, 168}, {660, 226}};
     Pts ribbon = top;
@@ -91,13 +96,13 @@ void MakeUpWear(Atelier& a) {
     ribbon[top.size() - 1].sharp = true;
     ribbon[top.size()].sharp = true;
     ribbon.back().sharp = true;
-    cap.Fill(Smooth(ribbon), band, 4);
-    cap.Stroke(Smooth({{372, 206}, {440, 166}, {500, 158}, {560, 166}, {628, 206}}, false), Shade(band, 1.1, 0.5), 3, 0.8);
+    bandSvg.Fill(Smooth(ribbon), band, 4);
+    bandSvg.Stroke(Smooth({{372, 206}, {440, 166}, {500, 158}, {560, 166}, {628, 206}}, false), Shade(band, 1.1, 0.5), 3, 0.8);
     const double bx = 628, by = 170;
-    cap.Fill(Smooth({S(bx, by), {bx + 44, by - 40}, {bx + 56, by + 10}}), band, 3.5);
-    cap.Fill(Smooth({S(bx, by), {bx - 26, by - 50}, {bx - 46, by - 8}}), band, 3.5);
-    cap.Fill(Circle(bx, by, 13), Shade(band, 0.85), 3);
-    a.Piece("Body", "makeup", 2, cap);
+    bandSvg.Fill(Smooth({S(bx, by), {bx + 44, by - 40}, {bx + 56, by + 10}}), band, 3.5);
+    bandSvg.Fill(Smooth({S(bx, by), {bx - 26, by - 50}, {bx - 46, by - 8}}), band, 3.5);
+    bandSvg.Fill(Circle(bx, by, 13), Shade(band, 0.85), 3);
+    a.Piece("Body", "makeup", 4, bandSvg);
 
     Svg robe = Canvas();
     const Pts gown = MirrorLoop({S(500, 650), {520, 560}, {530, 490}, {604, 500}, {648, 524}, {672, 600},

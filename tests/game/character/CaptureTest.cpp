@@ -3,6 +3,7 @@
 #include "game/data/GameTables.hpp"
 #include "tests/game/character/CharacterFixture.hpp"
 
+#include "engine/render/Recolour.hpp"
 #include "engine/ui/Image.hpp"
 
 using chartest::CharacterTest;
@@ -146,6 +147,55 @@ TEST_F(CaptureTest, MakeUpModeAtCloseUp) {
     EXPECT_FALSE(Layer(*body, GoodsType::Hat, 1)->node().activeSelf());
     EXPECT_TRUE(Layer(*body, GoodsType::Body, 2)->node().activeSelf());
     ExpectPathsAgree("paths_character_makeup");
+}
+
+TEST_F(CaptureTest, TheCloseUpHairTakesTheWornHairsColourUnderAPinkBand) {
+    // Points of the doll canvas where the pulled-back hair shows: above the band on the crown and
+    // the side lock below it; and one on the band itself.
+    const eng::Vec2 kHair[] = {{470, 96}, {600, 112}, {655, 282}};
+    const eng::Vec2 kBand = {450, 152};
+    struct Case {
+        const char* name;
+        std::int32_t hair;
+    };
+    const Case cases[] = {
+        {"brown", 11100011},   // the default, as drawn
+        {"blonde", 11100012},  // hue +10, s x0.55, v x1.65
+        {"pink", 11100014},    // hue -30, s x0.55, v x1.55
+        {"blue", 11100023},    // hue +190, s x0.5, v x1.3
+        {"violet", 11100034},  // hue +240, s x0.45, v x1.35
+    };
+    const DressConfig* dress = Global::GetData<DressConfig>();
+    ASSERT_NE(dress, nullptr);
+    std::vector<SDL_Color> drawn;  // the default brown at each point
+    SDL_Color band{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DressData* item = dress->GetDataByID(c.hair);
+        ASSERT_TRUE(item && item->ListHueVal.size() >= 3);
+        RoleBody* body = Place({0, -2250}, 3.75f, {c.hair});
+        ASSERT_NE(body, nullptr);
+        body->ShowMode(PrimpType::MakeUp);
+        Save(std::string("character_makeup_hair_") + c.name + ".png");
+        const eng::HsvShift shift{item->ListHueVal[0], item->ListHueVal[1], item->ListHueVal[2]};
+        if (drawn.empty()) {
+            ASSERT_TRUE(shift.IsIdentity()) << "the first case is the hair as drawn";
+            for (eng::Vec2 p : kHair) drawn.push_back(At(*body, p));
+            band = At(*body, kBand);
+            for (const SDL_Color& px : drawn) EXPECT_FALSE(Same(px, kBackdrop)) << "the hair shows at every probe";
+        }
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            std::uint8_t src[4] = {drawn[i].r, drawn[i].g, drawn[i].b, 255}, want[4];
+            eng::RecolourPixelsScalar(src, want, 1, shift);
+            const SDL_Color got = At(*body, kHair[i]);
+            EXPECT_TRUE(Same(got, SDL_Color{want[0], want[1], want[2], 255}, 8))
+                << "point " << i << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " want "
+                << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+        }
+        EXPECT_TRUE(Same(At(*body, kBand), band)) << "the band keeps its pink";
+        eng::Node::Destroy(&body->node());
+        h().Step();
+    }
 }
 
 TEST_F(CaptureTest, TheShineAtItsPeak) {
