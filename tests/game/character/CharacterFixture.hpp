@@ -80,9 +80,9 @@ inline constexpr std::string_view kTypes = R"({"data_cache":[
 
 inline constexpr std::string_view kDresses = R"({"data_cache":[
   {"ID":100,"GoodsTy":1,"SellType":0,"ContainPieceID":[1001],"ImgExtraIcon":"ItemIcon/BackGround/10100011","ListHueVal":[0.2,1,1]},
-  {"ID":300,"GoodsTy":3,"SellType":0,"ContainPieceID":[3001,3002,3003,3004],"EffIndex":0},
-  {"ID":301,"GoodsTy":3,"SellType":1,"ContainPieceID":[3011,3012,3003,3004],"EffIndex":0},
-  {"ID":302,"GoodsTy":3,"SellType":1,"ContainPieceID":[3021,3022,3003,3004],"EffIndex":0},
+  {"ID":300,"GoodsTy":3,"SellType":0,"ContainPieceID":[3001,3002,3003,3004,3005],"EffIndex":0},
+  {"ID":301,"GoodsTy":3,"SellType":1,"ContainPieceID":[3011,3012,3003,3004,3005],"EffIndex":0},
+  {"ID":302,"GoodsTy":3,"SellType":1,"ContainPieceID":[3021,3022,3003,3004,3005],"EffIndex":0},
   {"ID":1100,"GoodsTy":11,"SellType":0,"ContainPieceID":[11001,11002],"EffIndex":1,"ListHueVal":[0,1,1]},
   {"ID":200,"GoodsTy":2,"SellType":1,"ContainPieceID":[2001,2002],"EffIndex":1},
   {"ID":400,"GoodsTy":4,"SellType":1,"ContainPieceID":[4001,4002,4003],"IsTrck":true,"ImgMask":"Doll/Top/tee_mask","EffIndex":2,"ListHueVal":[0.5,1,1],"PartIconPos":{"x":30,"y":80},"PartIconScale":0.2},
@@ -114,7 +114,7 @@ inline constexpr std::string_view kPieces = R"({"data_cache":[
   {"ID":3001,"ImgName":"Doll/Body/fair_0"},{"ID":3002,"ImgName":"Doll/Body/fair_1"},
   {"ID":3011,"ImgName":"Doll/Body/honey_0"},{"ID":3012,"ImgName":"Doll/Body/honey_1"},
   {"ID":3021,"ImgName":"Doll/Body/cocoa_0"},{"ID":3022,"ImgName":"Doll/Body/cocoa_1"},
-  {"ID":3003,"ImgName":"Doll/Body/makeup_2"},{"ID":3004,"ImgName":"Doll/Body/makeup_3"},
+  {"ID":3003,"ImgName":"Doll/Body/makeup_2"},{"ID":3004,"ImgName":"Doll/Body/makeup_3"},{"ID":3005,"ImgName":"Doll/Body/makeup_4"},
   {"ID":11001,"ImgName":"Doll/Hair/long_0"},{"ID":11002,"ImgName":"Doll/Hair/long_1"},
   {"ID":2001,"ImgName":"Doll/Light/sparkle_0"},{"ID":2002,"ImgName":"Doll/Light/sparkle_1"},
   {"ID":4001,"ImgName":"Doll/Top/tee_0"},{"ID":4002,"ImgName":"Doll/Top/tee_1"},{"ID":4003,"ImgName":"Doll/Top/tee_2"},

@@ -22,7 +22,7 @@ TEST_F(CharacterTest, OpenDrawsTheRecordAndLeavesEmptyCategoriesEmpty) {
     EXPECT_FLOAT_EQ(body->node().rect.localScale.x, 0.9f);
     EXPECT_FLOAT_EQ(body->node().rect.localScale.y, 0.9f);
     EXPECT_EQ(Pictures(*body, GoodsType::Body),
-              (Pics{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Body/makeup_2", "Doll/Body/makeup_3"}));
+              (Pics{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Body/makeup_2", "Doll/Body/makeup_3", "Doll/Body/makeup_4"}));
     EXPECT_EQ(Pictures(*body, GoodsType::Hair), (Pics{"Doll/Hair/long_0", "Doll/Hair/long_1"}));
     EXPECT_EQ(Pictures(*body, GoodsType::Underwear), (Pics{"Doll/Underwear/cami_0", "Doll/Underwear/cami_1"}));
     EXPECT_EQ(Pictures(*body, GoodsType::Eyes), (Pics{"Doll/Eyes/hazel_0"}));
@@ -306,7 +306,7 @@ TEST_F(CharacterTest, LayersHiddenInAModeAreNotDecodedUntilTheyShow) {
     record.dicBodyID[GoodsType::Lipstick] = 3000;
     // With the record's default eyes and underwear.
     const Pics everyMode{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Eyes/hazel_0", "Doll/Lipstick/natural_0"};
-    const Pics closeUp{"Doll/Body/makeup_2", "Doll/Body/makeup_3"};
+    const Pics closeUp{"Doll/Body/makeup_2", "Doll/Body/makeup_3", "Doll/Body/makeup_4"};
     const Pics faceCovering{"Doll/Hair/long_0", "Doll/Hair/long_1", "Doll/Underwear/cami_0", "Doll/Underwear/cami_1"};
     auto join = [](std::initializer_list<Pics> parts) {
         Pics out;
@@ -327,7 +327,7 @@ TEST_F(CharacterTest, LayersHiddenInAModeAreNotDecodedUntilTheyShow) {
     Show(*body);
     ASSERT_TRUE(h().Capture());
     EXPECT_EQ(Pictures(*body, GoodsType::Body),
-              (Pics{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Body/makeup_2", "Doll/Body/makeup_3"}));
+              (Pics{"Doll/Body/fair_0", "Doll/Body/fair_1", "Doll/Body/makeup_2", "Doll/Body/makeup_3", "Doll/Body/makeup_4"}));
     const std::shared_ptr<eng::Texture> hidden = Layer(*body, GoodsType::Body, 2)->sprite->texture;
     ASSERT_TRUE(hidden);
     if (eng::Texture::deferUploads)

@@ -113,7 +113,7 @@ TEST(Content, CheckerNamesTheBrokenTableAndId) {
          },
          "picture " + firstPicture + " has no file"},
         {"a layer without its piece", [&](ContentDocs& d) { FindRow(d.dressConfig, 10300011)["ContainPieceID"].erase(3); },
-         "DressConfig 10300011: 3 pieces for the 4 layers"},
+         "DressConfig 10300011: 4 pieces for the 5 layers"},
         {"unknown piece", [&](ContentDocs& d) { FindRow(d.dressConfig, 10300011)["ContainPieceID"][0] = 10399999; },
          "DressConfig 10300011: piece 10399999 does not exist"},
         {"background without picture", [&](ContentDocs& d) { FindRow(d.dressConfig, 10100011)["ContainPieceID"] = json::array(); },
