@@ -74,6 +74,35 @@ TEST_F(StudioTest, OpeningAColourfulCategoryShowsTheWornColourOrNoList) {
     EXPECT_TRUE(Cell(fmt::format("shop_{}", kTeeShop))->IsOn());
 }
 
+// The selection ring of a colour choice is a circle around the round disc, whichever way the
+// cell is sized (the dress-up cells are tall, the make-up ones wide).
+TEST_F(StudioTest, TheColourRingIsACircleAroundItsDiscInTallAndWideCells) {
+    ASSERT_TRUE(OpenCard());
+    Storage::SetItemUnlockForever(kTee3);
+    TapCell("type_4");
+    TapCell(fmt::format("shop_{}", kTeeShop));
+    TapCell(fmt::format("color_{}", kTee3));
+    h().StepSeconds(0.6f);
+    TgItem* cell = Cell(fmt::format("color_{}", kTee3));
+    ASSERT_TRUE(cell && cell->goRectColor.Get() && cell->listImgSelect[1].Get() && cell->imgSwatch.Get());
+    auto worldRect = [](const eng::Node& n) {
+        const eng::Rect r = n.LocalRect();
+        const eng::Vec2 a = n.LocalToWorld().Apply({r.x, r.y}), b = n.LocalToWorld().Apply({r.XMax(), r.YMax()});
+        return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    for (eng::Vec2 size : {eng::Vec2{100, 120}, eng::Vec2{120, 100}}) {
+        SCOPED_TRACE(fmt::format("cell {}x{}", size.x, size.y));
+        cell->goRectColor->rect.sizeDelta = size;
+        h().Step();
+        const eng::Rect ring = worldRect(cell->listImgSelect[1]->node());
+        const eng::Rect disc = worldRect(cell->imgSwatch->node());
+        EXPECT_NEAR(ring.w, ring.h, 0.5f) << "the ring is round";
+        EXPECT_NEAR(ring.Center().x, disc.Center().x, 0.5f);
+        EXPECT_NEAR(ring.Center().y, disc.Center().y, 0.5f) << "the ring is centred on the disc";
+        EXPECT_GT(ring.w, disc.w) << "the ring goes around the disc";
+    }
+}
+
 TEST_F(StudioTest, AnItemInTwoListsBelongsToTheFirst) {
     // A second Top list that repeats the first tee.
     auto* lists = Global::GetData<ShopListConfig>();
