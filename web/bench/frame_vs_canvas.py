@@ -89,6 +89,9 @@ def measure(server, site, args, cpus):
                         for fname, data in browser.js(PULL_PICTURES).items():
                             with open(os.path.join(pics, fname), 'wb') as f:
                                 f.write(base64.b64decode(data))
+                if rnd == 0 and not cpus:
+                    os.makedirs(args.captures, exist_ok=True)
+                    browser.screenshot(os.path.join(args.captures, f'bench_{name}.png'))
                 runs[name] += r['msPerFrame']
                 pixels[name] = r['pixel']
                 print(f'  [{cpus or "all"}] round {rnd + 1} {name}: ' +
@@ -105,6 +108,8 @@ def main():
     ap.add_argument('--runs', type=int, default=5)
     ap.add_argument('--rounds', type=int, default=2)
     ap.add_argument('--timeout', type=float, default=600)
+    ap.add_argument('--captures', default=os.path.join(root, 'build', 'web', 'captures'),
+                    help='where the first frame of each page is kept, to see they draw the same')
     ap.add_argument('--out', default=os.path.join(root, 'build', 'web', 'captures', 'frame_vs_canvas.txt'))
     args = ap.parse_args()
     if not os.path.exists(os.path.join(args.site, 'frame_bench.wasm')):
