@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -254,6 +255,17 @@ int main(int argc, char** argv) {
         double t0 = emscripten_get_now();
         for (int i = 0; i < frames; ++i) oneFrame();
         perRun.push_back((emscripten_get_now() - t0) / frames);
+    }
+    // The last frame whole, for the script to set beside the canvas page's (a screenshot of the
+    // page misses a WebGL canvas that has been presented).
+    std::vector<uint8_t> whole;
+    if (r.ReadPixels({0, 0, 1080, 1920}, whole) && whole.size() == size_t(1080) * 1920 * 4) {
+        Surface shot = Surface::CreateRgba(1080, 1920);
+        SDL_LockSurface(shot.get());
+        for (int y = 0; y < 1920; ++y)
+            std::memcpy(static_cast<uint8_t*>(shot.get()->pixels) + y * shot.get()->pitch, whole.data() + size_t(y) * 1080 * 4, 1080 * 4);
+        SDL_UnlockSurface(shot.get());
+        SavePng(shot.get(), "/tmp/frame.png");
     }
     nlohmann::json result{{"renderer", r.cpuCompositing() ? "cpu" : "gpu"}, {"frames", frames}, {"msPerFrame", perRun},
                           {"pixel", {px.size() > 0 ? px[0] : 0, px.size() > 1 ? px[1] : 0, px.size() > 2 ? px[2] : 0}}};

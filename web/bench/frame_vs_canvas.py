@@ -42,6 +42,13 @@ for (const name of Module.FS.readdir(dir)) {
 return out;
 '''
 
+PULL_FRAME = '''
+const bytes = Module.FS.readFile('/tmp/frame.png');
+let s = '';
+for (let i = 0; i < bytes.length; i += 32768) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+return btoa(s);
+'''
+
 
 def wait_result(browser, timeout):
     end = time.time() + timeout
@@ -91,7 +98,12 @@ def measure(server, site, args, cpus):
                                 f.write(base64.b64decode(data))
                 if rnd == 0 and not cpus:
                     os.makedirs(args.captures, exist_ok=True)
-                    browser.screenshot(os.path.join(args.captures, f'bench_{name}.png'))
+                    shot = os.path.join(args.captures, f'bench_{name}.png')
+                    if name == 'canvas':
+                        browser.screenshot(shot)
+                    else:
+                        with open(shot, 'wb') as f:
+                            f.write(base64.b64decode(browser.js(PULL_FRAME)))
                 runs[name] += r['msPerFrame']
                 pixels[name] = r['pixel']
                 print(f'  [{cpus or "all"}] round {rnd + 1} {name}: ' +
