@@ -24,6 +24,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, '..', 'e2e'))
+import pngdiff  # noqa: E402
 from webdriver import Browser, Server  # noqa: E402
 
 root = os.path.abspath(os.path.join(here, '..', '..'))
@@ -138,11 +139,23 @@ def main():
             lines.append(f'       centre pixel: ' + ', '.join(f'{k} {v}' for k, v in pixels.items()))
     finally:
         server.close()
+    # A time is only worth comparing when the pages drew the same frame: the same things in the
+    # same places (the sparkles move and are left to the coarse grid).
+    shots = {n: os.path.join(args.captures, f'bench_{n}.png') for n in ('ours-gpu', 'ours-cpu', 'canvas')}
+    pngdiff.sheet([(shots['ours-cpu'], shots['canvas']), (shots['ours-gpu'], shots['canvas'])],
+                  os.path.join(args.captures, 'bench_ours_vs_canvas.png'))
+    worst = 0
+    for n in ('ours-gpu', 'ours-cpu'):
+        d = pngdiff.layout_difference(shots[n], shots['canvas'])
+        worst = max(worst, d)
+        lines.append(f'layout difference {n} vs canvas: {d:.3f}')
     text = '\n'.join(lines)
     print(text)
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
     with open(args.out, 'w') as f:
         f.write(text + '\n')
+    if worst > 0.05:
+        sys.exit('the pages did not draw the same frame: see ' + os.path.join(args.captures, 'bench_ours_vs_canvas.png'))
 
 
 if __name__ == '__main__':
