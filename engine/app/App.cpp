@@ -221,7 +221,15 @@ bool App::Init() {
     renderer_ = std::make_unique<Renderer>(r);
     {
         std::string driver = renderer_->DriverName();
+#ifdef __EMSCRIPTEN__
+        // A browser does not say what draws its WebGL (the name is always the browser's own), and
+        // there the CPU compositor drew a changing dress-up frame in about a third of WebGL's
+        // time: it is the browser's choice unless the page asks for the GPU.
+        bool cpu = options_.renderer != "gpu";
+        (void)driver;
+#else
         bool cpu = options_.renderer == "cpu" || (options_.renderer == "auto" && Renderer::IsSoftwareDriver(driver));
+#endif
         renderer_->SetCpuCompositing(cpu);
         Texture::deferUploads = cpu;
         if (cpu) {

@@ -31,6 +31,9 @@ HWY_AFTER_NAMESPACE();
 
 #if !defined(ATELIER_HAVE_HWY) || HWY_ONCE
 #include "engine/render/RgbRows.hpp"
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 #ifdef ATELIER_HAVE_HWY
 #include "engine/render/SimdKernels.hpp"
 #endif
@@ -38,7 +41,17 @@ HWY_AFTER_NAMESPACE();
 namespace eng {
 
 void ExpandOpaqueRgb(const uint8_t* rgb, uint8_t* rgba, size_t count) {
-#ifdef ATELIER_HAVE_HWY
+#if defined(__wasm_simd128__)
+    // In the browser the interleaved loads and stores cost many shuffles each; one byte swizzle
+    // turns four packed pixels into four padded ones. The load takes 16 bytes for the 12 it uses,
+    // so the last pixels, where those 4 would run past the row, go one by one.
+    const v128_t order = wasm_i8x16_make(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const v128_t opaque = wasm_i32x4_splat(int32_t(0xff000000u));
+    size_t i = 0;
+    for (; i + 6 <= count; i += 4, rgb += 12, rgba += 16)
+        wasm_v128_store(rgba, wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(rgb), order), opaque));
+    for (; i < count; ++i, rgb += 3, rgba += 4) rgba[0] = rgb[0], rgba[1] = rgb[1], rgba[2] = rgb[2], rgba[3] = 255;
+#elif defined(ATELIER_HAVE_HWY)
     static const auto kernel = ENG_CHOOSE_HWY_KERNEL(ExpandKernel);
     kernel(rgb, rgba, count);
 #else
