@@ -28,6 +28,15 @@ fail() {
   echo "FAILED: $*"
   echo "--- the game's log:"
   cat "$work/game.log" 2>/dev/null
+  echo "--- its standard output:"
+  cat "$work/game.out" 2>/dev/null
+  # Where a game that never drew waits, for the next reader of a failure like this one.
+  if [ -n "$game_pid" ] && game_runs; then
+    echo "--- the game still runs: $(ps -o stat=,wchan=,etime= -p "$game_pid" 2>/dev/null)"
+    for t in /proc/"$game_pid"/task/*; do echo "thread $(basename "$t"): $(cat "$t/comm" 2>/dev/null) $(cat "$t/wchan" 2>/dev/null)"; done
+  fi
+  echo "--- the X server's log:"
+  cat "$work/xvfb.log" 2>/dev/null
   exit 1
 }
 # Whether the game still runs (an exited game not yet waited for is a zombie).
@@ -65,7 +74,8 @@ env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" SDL_AUDIODRIVER="${SDL
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$game" "$@" >"$work/game.out" 2>"$work/game.log" &
 game_pid=$!
 
-wait_for 60 grep -q "first frame drawn" "$work/game.log" || fail "no first frame within 60 s"
+# Generous: a sanitizer build on a busy machine starts slowly; a game that hangs still fails here.
+wait_for 120 grep -q "first frame drawn" "$work/game.log" || fail "no first frame within 120 s"
 wait_for 10 capture loading || fail "the window could not be captured"
 # The home screen's card bar selects the current card when home opens.
 wait_for 90 grep -q "OnSwitchRoleEdit" "$work/game.log" || fail "the home screen did not open within 90 s"
