@@ -44,7 +44,7 @@ void EmitSkirt(Atelier& a, const char* name, const Pts& right, Svg& back, Svg& f
 
 enum class Hemline { Plain, Scallop, Frill, Lace };
 
-struct SkirtSpec {
+struct SkirtCut {
     const char* name;
     std::string c;
     double hemY, hemHalf, dip;
@@ -55,7 +55,7 @@ struct SkirtSpec {
 };
 
 // The later skirts share one cut, told apart by length, flare, pleats, hem and print.
-void CutSkirt(Atelier& a, const SkirtSpec& s) {
+void CutSkirt(Atelier& a, const SkirtCut& s) {
     const Pts r = SkirtRight(kSkirtWaist, s.hemY, s.hemHalf, 10, s.dip);
     Svg back = Canvas(), front = Canvas();
     back.Fill(Smooth(MirrorLoop(SkirtRight(kSkirtWaist, s.hemY + 6, s.hemHalf - 6, 6, s.dip * 0.5))), Shade(s.c, 0.72), 4);
@@ -212,7 +212,7 @@ void Skirts(Atelier& a) {
         Waistband(front, kSkirtWaist, 22, 6, Shade(c, 0.85));
         EmitSkirt(a, "maxi", r, back, front);
     }
-    const SkirtSpec cuts[] = {
+    const SkirtCut cuts[] = {
         {"tartan", "#c8484f", 1010, 170, 8, Print::Checks, "#2f3f6a", Hemline::Plain, 4},
         {"dotmini", "#f4b6c6", 1000, 180, 8, Print::Dots, "#fbfbff", Hemline::Frill},
         {"scallop", "#9fd6c8", 1060, 186, 10, Print::None, "#fbfbff", Hemline::Scallop},
@@ -220,7 +220,7 @@ void Skirts(Atelier& a) {
         {"lacemidi", "#f6dfb4", 1240, 214, 14, Print::None, "#fbfbff", Hemline::Lace},
         {"heartskirt", "#e57b9a", 1040, 196, 8, Print::Hearts, "#fbfbff", Hemline::Plain, 3},
     };
-    for (const SkirtSpec& s : cuts) CutSkirt(a, s);
+    for (const SkirtCut& s : cuts) CutSkirt(a, s);
 }
 
 // ---- Pants: layer 0 the hips (waist to just below the crotch), layer 1 the legs ------------------
@@ -255,7 +255,7 @@ void Hips(PantsParts& p, const std::string& c, double ease, double bottom = 1006
     p.hips.Fill(Smooth(MirrorLoop(r)), c);
 }
 
-struct PantsSpec {
+struct PantsCut {
     const char* name;
     std::string c;
     double ease, hem, flare;
@@ -265,7 +265,7 @@ struct PantsSpec {
     bool bib = false;  // dungarees: a bib and straps over the top
 };
 
-void CutPants(Atelier& a, const PantsSpec& s) {
+void CutPants(Atelier& a, const PantsCut& s) {
     PantsParts p;
     Hips(p, s.c, s.ease);
     Waistband(p.hips, kPantsWaist, 22, s.ease, Shade(s.c, 0.88));
@@ -370,14 +370,14 @@ void Pants(Atelier& a) {
         }
         EmitPants(a, "joggers", p, 16);
     }
-    const PantsSpec cuts[] = {
+    const PantsCut cuts[] = {
         {"culottes", "#c9a36b", 18, 1230, 40},
         {"flares", "#5a7fc0", 8, 1620, 70, Print::None, "#fbfbff", false},
         {"plaidpants", "#6b5a8e", 10, 1590, 10, Print::Checks, "#e8d2f0", true},
         {"stripeshorts", "#f4efe6", 12, 1080, 8, Print::Stripes, "#e0607a", true},
         {"dungarees", "#7aa0d4", 12, 1580, 12, Print::None, "#fbfbff", true, true},
     };
-    for (const PantsSpec& s : cuts) CutPants(a, s);
+    for (const PantsCut& s : cuts) CutPants(a, s);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void Sash(Svg& svg, const std::string& c, double y = kWaistY - 8) {
 
 enum class DSl { None, Straps, Short, Puff, Long, Flutter };
 
-struct DressSpec {
+struct DressCut {
     const char* name;
     std::string c;
     Torso bodice;
@@ -67,7 +67,7 @@ struct DressSpec {
 };
 
 // The later dresses share one cut, told apart by neckline, sleeve, length, tiers and print.
-void CutDress(Atelier& a, const DressSpec& s) {
+void CutDress(Atelier& a, const DressCut& s) {
     DressParts p;
     BackSkirt(p, s.c, s.hemY, s.hemHalf);
     const Pts r = DressRight(s.bodice, s.hemY, s.hemHalf, 12, s.hemHalf > 240 ? 30 : 12);
@@ -264,7 +264,7 @@ void DrawDresses(Atelier& a) {
         p.outline = body;
         Emit(a, "mermaid", p);
     }
-    const DressSpec cuts[] = {
+    const DressCut cuts[] = {
         {"picnic", "#e86a7a", {.hemY = 0, .ease = 6, .shoulderY = 590}, 1150, 230, DSl::Straps, Print::Checks, "#fbfbff", true},
         {"sailordress", "#4f6fb0", {.neckDepth = 520, .neckHalf = 40, .ease = 10}, 1120, 200, DSl::Short, Print::None, "#fbfbff", false, true},
         {"heartparty", "#f59ab8", {.neckDepth = 540, .neckHalf = 60, .ease = 6}, 1080, 256, DSl::Puff, Print::Hearts, "#fbfbff", true},
@@ -274,7 +274,7 @@ void DrawDresses(Atelier& a) {
         {"starnight", "#3f4f9a", {.hemY = 0, .ease = 6, .shoulderY = 580}, 1640, 320, DSl::None, Print::Stars, "#fff1b8", true},
         {"frilltiers", "#b79be6", {.neckDepth = 540, .neckHalf = 50, .ease = 8}, 1200, 250, DSl::Puff, Print::None, "#fbfbff", true, false, 3},
     };
-    for (const DressSpec& s : cuts) CutDress(a, s);
+    for (const DressCut& s : cuts) CutDress(a, s);
 }
 
 }  // namespace art

@@ -296,7 +296,7 @@ void Socks(Atelier& a) {
         });
         a.Piece("Socks", "thigh", 0, s);
     }
-    struct SockSpec {
+    struct SockCut {
         const char* name;
         double top;
         std::string c;
@@ -304,26 +304,26 @@ void Socks(Atelier& a) {
         std::string ink;
         bool lace;
     };
-    const SockSpec cuts[] = {
+    const SockCut cuts[] = {
         {"hearts", 1440, "#fbe3ec", Print::Hearts, "#e8587e", false},
         {"argylesocks", 1200, "#6f8fcf", Print::Argyle, "#2f3f7a", false},
         {"lacetop", 1500, "#fdfbfc", Print::None, "#fdfbfc", true},
         {"dotknee", 1220, "#3a3344", Print::Dots, "#f4f1f6", false},
         {"stripethigh", 1060, "#fdfbfc", Print::Stripes, "#9b7fd1", false},
     };
-    for (const SockSpec& spec : cuts) {
+    for (const SockCut& cut : cuts) {
         Svg s = Canvas();
         Pair(s, [&](Svg& v) {
-            const std::string sock = Smooth(SockRight(spec.top));
-            v.Fill(sock, spec.c);
-            PrintOn(v, sock, spec.print, spec.ink, 0.6);
-            stripes(v, spec.top, 1, 0, Shade(spec.c, 0.85));
-            if (spec.lace) {
-                const double l = LegInnerX(spec.top) - 8, r = LegOuterX(spec.top) + 8;
-                for (int i = 0; i < 5; ++i) v.FlatFill(Circle(l + (r - l) * (i + 0.5) / 5, spec.top - 2, 8), "#fbfbff", 2.5);
+            const std::string sock = Smooth(SockRight(cut.top));
+            v.Fill(sock, cut.c);
+            PrintOn(v, sock, cut.print, cut.ink, 0.6);
+            stripes(v, cut.top, 1, 0, Shade(cut.c, 0.85));
+            if (cut.lace) {
+                const double l = LegInnerX(cut.top) - 8, r = LegOuterX(cut.top) + 8;
+                for (int i = 0; i < 5; ++i) v.FlatFill(Circle(l + (r - l) * (i + 0.5) / 5, cut.top - 2, 8), "#fbfbff", 2.5);
             }
         });
-        a.Piece("Socks", spec.name, 0, s);
+        a.Piece("Socks", cut.name, 0, s);
     }
 }
 

@@ -57,7 +57,7 @@ void Hem(Svg& svg, const Torso& t, const std::string& colour) {
 enum class Sl { None, Short, Puff, Long, Cap, Straps };
 enum class Neck { Plain, Collar, Bow, Buttons, Ruffle, Polo, Sailor };
 
-struct TopSpec {
+struct TopCut {
     const char* name;
     std::string c;
     Torso t;
@@ -68,7 +68,7 @@ struct TopSpec {
 };
 
 // The later tops share one cut, told apart by sleeve, neckline and print.
-void CutTop(Atelier& a, const TopSpec& s) {
+void CutTop(Atelier& a, const TopCut& s) {
     TopParts p;
     const bool strapless = s.t.shoulderY > 0;
     if (strapless) p.hasBack = false;
@@ -348,7 +348,7 @@ void DrawTops(Atelier& a) {
         p.outline = TorsoPath(t) + p.outline;
         Emit(a, "turtleneck", p);
     }
-    const TopSpec cuts[] = {
+    const TopCut cuts[] = {
         {"breton", "#f4f1ea", {.neckDepth = 500, .neckHalf = 40, .hemY = 900, .ease = 10}, Sl::Long, Neck::Plain, Print::Stripes, "#3f5ea8"},
         {"gingham", "#f2a7b8", {.neckDepth = 500, .neckHalf = 36, .hemY = 880, .ease = 12}, Sl::Puff, Neck::Collar, Print::Checks, "#d8466a"},
         {"heartknit", "#e9a0b4", {.neckDepth = 498, .neckHalf = 40, .hemY = 920, .ease = 18, .hemFlare = 4}, Sl::Long, Neck::Plain, Print::Hearts, "#fbfbff"},
@@ -362,7 +362,7 @@ void DrawTops(Atelier& a) {
         {"argyle", "#9fc79a", {.neckDepth = 620, .neckHalf = 44, .vNeck = true, .hemY = 910, .ease = 14}, Sl::None, Neck::Plain, Print::Argyle, "#5c8a58"},
         {"floral", "#f7d98c", {.neckDepth = 530, .neckHalf = 50, .hemY = 870, .ease = 10}, Sl::Puff, Neck::Plain, Print::Flowers, "#fbfbff"},
     };
-    for (const TopSpec& s : cuts) CutTop(a, s);
+    for (const TopCut& s : cuts) CutTop(a, s);
 }
 
 }  // namespace art
