@@ -2,7 +2,7 @@
 // drawing a whole character from warm caches, and from cold (every picture decoded from disk)
 // against a serial IMG_Load of exactly the same files in the same run. Only the dressing is
 // timed (and, cold, the first frame that scales the pieces), not the drawing of later frames.
-#include "tests/harness/Harness.hpp"
+#include "bench/game/CharacterScene.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/Resources.hpp"
@@ -29,49 +29,17 @@
 
 namespace {
 
-/// A full outfit of packed items over the default character: separates, shoes and socks, every
-/// accessory, a hat, wings, a prop, a light and make-up.
-constexpr std::int32_t kOutfit[] = {10300011, 11100061, 10400031, 10600011, 11000051, 10800031, 10900011,
-                                    11200011, 11300011, 11400011, 11500011, 11900011, 11600021, 11700011,
-                                    11800011, 12000011, 12300011, 10200011, 20200011, 20400011, 20500011};
-
-/// A headless scene with the real tables and one character on a canvas.
-struct DressScene {
-    DressScene() {
-        eng::Log::SetEcho(false);
-        eng::Log::SetMinLevel(eng::LogLevel::Warn);
-        harness = std::make_unique<eng::Harness>();
-        if (!harness->ok()) return;
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
-        ResetGameStatics();
-        RegisterGameComponents(eng::ComponentFactory::Instance());
-        RegisterCharacterComponents(eng::ComponentFactory::Instance());
-        GameTables::LoadAll(Global::config_datas);
-        eng::Node* canvas = harness->scene().CreateNode("Canvas");
-        canvas->rect.Stretch();
-        canvas->AddComponent<eng::Canvas>();
-        canvas->AddComponent<eng::CanvasScaler>();
-        if (eng::Node* n = eng::Templates::InstantiateUnder("RoleBody", *canvas)) body = n->GetComponent<RoleBody>();
-        outfit = std::make_shared<RoleBodyData>();
-        outfit->scale = 0.9f;
-        for (std::int32_t id : kOutfit)
-            if (const DressData* item = Global::GetData<DressConfig>()->GetDataByID(id)) outfit->dicBodyID[item->GoodsTy] = id;
-    }
-    ~DressScene() {
-        DropSceneResources();
-        harness.reset();
-        ResetGameStatics();
-        eng::Prefs::Reset();
-        eng::Log::SetMinLevel(eng::LogLevel::Debug);
-    }
-    bool ok() const { return harness && harness->ok() && body && Global::GetData<DressConfig>(); }
+/// A headless scene with the real tables and one character on a canvas, in a full outfit of packed
+/// items over the default character: separates, shoes and socks, every accessory, a hat, wings, a
+/// prop, a light and make-up.
+struct DressScene : CharacterScene {
+    DressScene()
+        : CharacterScene({10300011, 11100061, 10400031, 10600011, 11000051, 10800031, 10900011, 11200011, 11300011, 11400011,
+                          11500011, 11900011, 11600021, 11700011, 11800011, 12000011, 12300011, 10200011, 20200011, 20400011,
+                          20500011},
+                         0.9f) {}
     /// Lets the tweens the dressing started run out, so that they do not pile up between iterations.
     void Settle() { harness->StepSeconds(1.1f); }
-
-    std::unique_ptr<eng::Harness> harness;
-    RoleBody* body = nullptr;
-    std::shared_ptr<RoleBodyData> outfit;
 };
 
 void BM_PutOnItem(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The character saved as a picture: a dressed card composited at twice the design scale, cut to
 // her bounds, encoded with straight alpha and written durably (temp file, sync, rename) into a
 // pictures folder, against the same pieces composited and encoded bare, in the same run.
-#include "tests/harness/Harness.hpp"
+#include "bench/game/CharacterScene.hpp"
 #include "bench/BenchSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
@@ -34,54 +34,25 @@ namespace {
 
 /// A full outfit of packed items: separates, shoes and socks, accessories, a hat, wings, a prop,
 /// a light and make-up, the top tucked in.
-constexpr std::int32_t kOutfit[] = {10300011, 11100061, 10400012, 10600011, 11000051, 10800031, 10900011,
-                                    11200011, 11300011, 11400011, 11500011, 11900011, 11600021, 11700011,
-                                    11800011, 12000011, 12300011, 10200011, 20200011, 20400011, 20500011};
-
-struct ExportScene {
-    ExportScene() {
-        eng::Log::SetEcho(false);
-        eng::Log::SetMinLevel(eng::LogLevel::Warn);
-        harness = std::make_unique<eng::Harness>();
-        if (!harness->ok()) return;
-        eng::Prefs::Reset();
-        eng::Prefs::Open(":memory:");
-        ResetGameStatics();
-        RegisterGameComponents(eng::ComponentFactory::Instance());
-        RegisterCharacterComponents(eng::ComponentFactory::Instance());
-        GameTables::LoadAll(Global::config_datas);
-        eng::Node* canvas = harness->scene().CreateNode("Canvas");
-        canvas->rect.Stretch();
-        canvas->AddComponent<eng::Canvas>();
-        canvas->AddComponent<eng::CanvasScaler>();
-        if (eng::Node* n = eng::Templates::InstantiateUnder("RoleBody", *canvas)) body = n->GetComponent<RoleBody>();
-        auto outfit = std::make_shared<RoleBodyData>();
-        outfit->scale = 1;
-        for (std::int32_t id : kOutfit)
-            if (const DressData* item = Global::GetData<DressConfig>()->GetDataByID(id)) outfit->dicBodyID[item->GoodsTy] = id;
-        outfit->dicMaskSwitch[GoodsType::Top] = true;
+struct ExportScene : CharacterScene {
+    ExportScene()
+        : CharacterScene({10300011, 11100061, 10400012, 10600011, 11000051, 10800031, 10900011, 11200011, 11300011, 11400011,
+                          11500011, 11900011, 11600021, 11700011, 11800011, 12000011, 12300011, 10200011, 20200011, 20400011,
+                          20500011},
+                         1.f) {
         if (!body) return;
+        outfit->dicMaskSwitch[GoodsType::Top] = true;
         body->ReView(outfit);
         harness->StepSeconds(3.f);  // the shine and sparkle of dressing are over
         folder = BenchFolder() + "/Pictures/Game";
         std::filesystem::create_directories(folder);
     }
-    ~ExportScene() {
-        DropSceneResources();
-        harness.reset();
-        ResetGameStatics();
-        eng::Prefs::Reset();
-        eng::Log::SetMinLevel(eng::LogLevel::Debug);
-    }
-    bool ok() const { return harness && harness->ok() && body; }
     /// Pictures written so far go, so the folder does not grow through the run (not timed).
     void Clear() {
         std::error_code ec;
         for (auto& f : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove(f.path(), ec);
     }
 
-    std::unique_ptr<eng::Harness> harness;
-    RoleBody* body = nullptr;
     std::string folder;
 };
 
