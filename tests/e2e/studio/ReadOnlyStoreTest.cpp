@@ -26,6 +26,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -87,6 +88,16 @@ protected:
             ASSERT_EQ(::chmod(h().dataDir().c_str(), 0755), 0);
             ASSERT_EQ(::setegid(65534), 0);
             ASSERT_EQ(::seteuid(65534), 0);
+            // The relaunch reads the build's assets as that user too: a build inside a folder
+            // closed to others (a clone made with mktemp -d) cannot be tested this way.
+            char cwd[4096];
+            const bool reachable = ::getcwd(cwd, sizeof cwd) && ::faccessat(AT_FDCWD, cwd, R_OK | X_OK, AT_EACCESS) == 0;
+            if (!reachable) {
+                ASSERT_EQ(::seteuid(0), 0);
+                ASSERT_EQ(::setegid(0), 0);
+                GTEST_SKIP() << "the build folder " << cwd << " is closed to an ordinary user, whose rights the read-only "
+                             << "store is opened with under root";
+            }
         }
         eng::LogCapture log;
         Relaunch();
